@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "loading/plugin_host.h"
+#include "services/service_map.h"
 #include "model/host.h"
 #include "model/mesh.h"
 #include "vanticAPI.h"
@@ -164,6 +166,97 @@ TEST_F(MeshQueries, MeshRayCastIgnoresMissedPolygonsAndKeepsTheLowerIndexOnTies)
         EXPECT_EQ(e.result, 0);
         EXPECT_EQ(e.t, -1.0);
         EXPECT_EQ(e.poly, -9);
+    }
+}
+
+// The mesh cast written out as the plain loop: every polygon triangulated through the host, every
+// corner read from it, in polygon and triangle order.
+Hit PlainMeshCast(vhost::PluginHost &loaded, KorrinItem mesh, const V3 &o, const V3 &d, int32_t cull) {
+    auto *triangulate = loaded.function<vantic_TriangulatePolyId_t>("vantic_TriangulatePolyId");
+    auto *freeTriangles = loaded.function<vantic_FreeTriangle_t>("vantic_FreeTriangle");
+    auto *rayTriangle = loaded.function<vantic_RayIntersectTriangle_t>("vantic_RayIntersectTriangle");
+    static auto *meshPoint = vhost::ServiceAs<fxMeshPoint_fn>("fxMeshPoint");
+    static auto *numPolys = vhost::ServiceAs<fxMeshNumPolys_fn>("fxMeshNumPolys");
+    Hit h{0, -1.0, -9, {-9, -9, -9}, {9, 9, 9}};
+    int32_t polygons = 0;
+    numPolys(mesh, &polygons, 0);
+    for (int32_t i = 0; i < polygons; ++i) {
+        int32_t count = 0;
+        Triangle *triangles = triangulate(mesh, i, &count, 1);
+        double best = -1.0, weights[3] = {0, 0, 0};
+        const int32_t *corners = nullptr;
+        for (int32_t k = 0; k < count; ++k) {
+            double p[3][3] = {}, t = 0, w[3];
+            for (int c = 0; c < 3; ++c) meshPoint(mesh, triangles[k].corners[c], p[c], 1);
+            if (!rayTriangle(o.data(), d.data(), p[0], p[1], p[2], &t, w, cull)) continue;
+            if (best != -1.0 && !(0 < t && t < best)) continue;
+            best = t;
+            std::copy(w, w + 3, weights);
+            corners = triangles[k].corners;
+        }
+        if (corners && (h.result == 0 || (0 < best && best < h.t))) {
+            h = Hit{1, best, i, {corners[0], corners[1], corners[2]}, {weights[0], weights[1], weights[2]}};
+        }
+        freeTriangles(triangles);
+    }
+    return h;
+}
+
+// Each point read once for the whole mesh gives, bit for bit, what the polygon-by-polygon loop gives:
+// deformed and concave polygons, long polygons, slivers, coplanar twins, corners the host no longer
+// has, at scales from 1e-6 to 1e6, on vertices, edges and centres, from both sides, culled or not.
+TEST_F(MeshQueries, MeshRayCastEqualsThePlainLoop) {
+    for (double scale : {1e-6, 1.0, 1e6}) {
+        vhost::MeshData data = vhost::MakeGrid(6, 5, 6 * scale, 5 * scale);
+        const int32_t points = static_cast<int32_t>(data.points.size());
+        // A long concave polygon (a comb over the grid's top row), a sliver, a twin of polygon 0, a
+        // polygon of two corners and one of a point that will be dropped.
+        std::vector<int32_t> comb;
+        for (int32_t i = 0; i < 7; ++i) comb.push_back(i);
+        for (int32_t i = 6; i >= 0; --i) {
+            data.points.push_back({(i - 3) * scale, (3.2 + (i % 2 ? 0.4 : 1.5)) * scale, 0.1 * scale});
+            comb.push_back(static_cast<int32_t>(data.points.size()) - 1);
+        }
+        data.polygons.push_back(comb);
+        data.polygons.push_back({7, 8, 9});  // three corners on one grid line
+        data.polygons.push_back(data.polygons[0]);
+        data.polygons.push_back({10, 11});
+        data.points.push_back({0.3 * scale, 0.3 * scale, 0.2 * scale});
+        data.polygons.push_back({15, 16, static_cast<int32_t>(data.points.size()) - 1});
+        const KorrinItem mesh = vhost::AddMesh(host, "cast", data);
+        vhost::Mesh &live = *vhost::LiveMesh(host, mesh);
+        // Deform: lift some points and pull one corner of a quad inside it, making it concave.
+        for (int32_t i = 0; i < points; ++i)
+            live.current[static_cast<size_t>(i)][2] = (i % 3 == 0 ? 0.25 : 0.0) * scale;
+        live.current[9][0] += 0.8 * scale;
+        live.current[9][1] += 0.8 * scale;
+        live.base.pop_back();  // the last polygon names a point the host no longer has
+        live.current.pop_back();
+
+        std::vector<V3> aims;
+        for (const auto &p : data.points) aims.push_back({p[0], p[1], 0});
+        for (size_t i = 0; i + 8 < data.points.size(); i += 5) {
+            const auto &a = data.points[i], &b = data.points[i + 1], &c = data.points[i + 8];
+            aims.push_back({(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, 0});
+            aims.push_back({(a[0] + c[0]) / 2, (a[1] + c[1]) / 2, 0});
+        }
+        aims.push_back({40 * scale, 0, 0});  // beside everything
+        for (const V3 &aim : aims)
+            for (const V3 &d : {V3{0, 0, -1}, V3{0, 0, 1}, V3{0.1, -0.05, -1}})
+                for (int32_t cull : {0, 1}) {
+                    const V3 o{aim[0] - d[0] * 2 * scale, aim[1] - d[1] * 2 * scale, aim[2] - d[2] * 2 * scale};
+                    const Hit want = PlainMeshCast(loaded, mesh, o, d, cull), got = CastAt(rayTarget, mesh, o, d, cull);
+                    const std::string what = "scale " + std::to_string(scale) + " aim " + std::to_string(aim[0]) +
+                                             "," + std::to_string(aim[1]) + " dz " + std::to_string(d[2]) +
+                                             " cull " + std::to_string(cull);
+                    EXPECT_EQ(got.result, want.result) << what;
+                    EXPECT_EQ(std::bit_cast<uint64_t>(got.t), std::bit_cast<uint64_t>(want.t)) << what;
+                    EXPECT_EQ(got.poly, want.poly) << what;
+                    EXPECT_EQ(got.points, want.points) << what;
+                    for (int k = 0; k < 3; ++k)
+                        EXPECT_EQ(std::bit_cast<uint64_t>(got.weights[k]), std::bit_cast<uint64_t>(want.weights[k]))
+                            << what;
+                }
     }
 }
 

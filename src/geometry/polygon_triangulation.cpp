@@ -26,29 +26,35 @@ Triangle *TriangulatePolygon(KorrinItem mesh, int32_t poly, int32_t *count, int3
     std::unique_ptr<Triangle, FreeBlock> triangles(
         static_cast<Triangle *>(std::calloc(static_cast<size_t>(n - 2), sizeof(Triangle))));
     if (!triangles) return nullptr;  // out of memory: as if the polygon were absent
-    if (n == 3) {
-        for (int i = 0; i < 3; ++i) triangles.get()->corners[i] = corners[static_cast<size_t>(i)];
-        *count = 1;
-        return triangles.release();
-    }
-    std::vector<double> positions(3 * static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i)
-        FX(fxMeshPoint)(mesh, corners[static_cast<size_t>(i)], &positions[3 * static_cast<size_t>(i)], selector);
-    double normal[3];
-    vantic_ComputeBestFitNormal(positions.data(), n, normal);
-    // Flatten onto the plane through the first corner; the ear tests assume a planar polygon.
-    for (int32_t i = 1; i < n; ++i) {
-        double *p = &positions[3 * static_cast<size_t>(i)];
-        vantic_PointOnPlane(p, normal, positions.data(), p);
-    }
-    const int32_t k = vantic::Triangulate(n, positions.data(), normal, triangles.get());
-    for (int32_t t = 0; t < k; ++t)
-        for (int32_t &corner : triangles.get()[t].corners) corner = corners[static_cast<size_t>(corner)];
-    *count = k;
+    // A triangle is its own triangulation: its positions are not read.
+    std::vector<double> positions(n == 3 ? 0 : 3 * static_cast<size_t>(n));
+    if (n > 3)
+        for (int32_t i = 0; i < n; ++i)
+            FX(fxMeshPoint)(mesh, corners[static_cast<size_t>(i)], &positions[3 * static_cast<size_t>(i)], selector);
+    *count = vantic::TriangulateCorners(corners.data(), n, positions.data(), triangles.get());
     return triangles.release();
 }
 
 }  // namespace
+
+int32_t vantic::TriangulateCorners(const int32_t *corners, int32_t n, double *positions, Triangle *out) {
+    if (n < 3) return 0;
+    if (n == 3) {
+        for (int i = 0; i < 3; ++i) out->corners[i] = corners[i];
+        return 1;
+    }
+    double normal[3];
+    vantic_ComputeBestFitNormal(positions, n, normal);
+    // Flatten onto the plane through the first corner; the ear tests assume a planar polygon.
+    for (int32_t i = 1; i < n; ++i) {
+        double *p = positions + 3 * static_cast<size_t>(i);
+        vantic_PointOnPlane(p, normal, positions, p);
+    }
+    const int32_t k = Triangulate(n, positions, normal, out);
+    for (int32_t t = 0; t < k; ++t)
+        for (int32_t &corner : out[t].corners) corner = corners[static_cast<size_t>(corner)];
+    return k;
+}
 
 Triangle *vantic_TriangulatePolyId(KorrinItem mesh, int32_t poly, int32_t *count, int32_t selector) {
     if (!count) return nullptr;

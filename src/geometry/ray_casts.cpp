@@ -1,5 +1,8 @@
 // Nearest ray hit on one host polygon or on a whole host mesh, by brute force over fresh
-// triangulations of the current (deformed) positions.
+// triangulations of the current (deformed) positions; a whole mesh reads each of its points once.
+#include <new>
+#include <vector>
+
 #include "binding/host_lists.h"
 #include "binding/host_table.h"
 #include "geometry/mesh_queries.h"
@@ -15,6 +18,86 @@ constexpr double kNoHit = -1.0;
 // The first hit always counts; later ones only when strictly nearer, so ties keep the earlier one.
 bool Nearer(double t, double best) { return best == kNoHit || (0 < t && t < best); }
 
+struct Hit {
+    double t = kNoHit;
+    int32_t points[3] = {0, 0, 0};
+    double weights[3] = {0.0, 0.0, 0.0};
+    bool found = false;
+};
+
+// The nearest hit among count triangles in order, their corners at position(point, xyz).
+template <class Position>
+Hit NearestTriangle(const double *o, const double *d, const Triangle *triangles, int32_t count, Position &&position,
+                    int32_t cull) {
+    Hit best;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t *corners = triangles[i].corners;
+        double p[3][3] = {}, s = 0, w[3];
+        for (int k = 0; k < 3; ++k) position(corners[k], p[k]);
+        if (!vantic_RayIntersectTriangle(o, d, p[0], p[1], p[2], &s, w, cull) || !Nearer(s, best.t)) continue;
+        best.t = s;
+        vantic::geo::Copy(w, best.weights);
+        for (int k = 0; k < 3; ++k) best.points[k] = corners[k];
+        best.found = true;
+    }
+    return best;
+}
+
+void ReadPoint(KorrinItem mesh, int32_t point, double *out) {
+    FX(fxMeshPoint)(mesh, point, out, KORRIN_POSITIONS_CURRENT);
+}
+
+// The whole mesh with each point read once: the host cannot change during the call, so every
+// polygon is triangulated and tested on the positions it would read itself. Throws std::bad_alloc.
+Hit NearestOnMesh(const double *o, const double *d, KorrinItem mesh, int32_t polygons, int32_t cull,
+                  int32_t &polygon) {
+    const int32_t n = vantic::MeshPointCount(mesh);
+    std::vector<double> xyz(n > 0 ? 3 * static_cast<size_t>(n) : 0);
+    for (int32_t i = 0; i < n; ++i) ReadPoint(mesh, i, &xyz[3 * static_cast<size_t>(i)]);
+    // A corner the host does not count among its points is asked for, as the polygon would.
+    auto position = [&](int32_t point, double *out) {
+        if (point >= 0 && point < n)
+            vantic::geo::Copy(&xyz[3 * static_cast<size_t>(point)], out);
+        else
+            ReadPoint(mesh, point, out);
+    };
+    std::vector<int32_t> corners;
+    std::vector<double> flat;
+    std::vector<Triangle> triangles;
+    Hit best;
+    for (int32_t i = 0; i < polygons; ++i) {
+        vantic::ReadPolygonCorners(mesh, i, corners);
+        const int32_t k = static_cast<int32_t>(corners.size());
+        if (k < 3) continue;
+        triangles.resize(static_cast<size_t>(k - 2));
+        flat.assign(k == 3 ? 0 : 3 * static_cast<size_t>(k), 0.0);
+        if (k > 3)
+            for (size_t j = 0; j < corners.size(); ++j) position(corners[j], &flat[3 * j]);
+        const int32_t count = vantic::TriangulateCorners(corners.data(), k, flat.data(), triangles.data());
+        const Hit hit = NearestTriangle(o, d, triangles.data(), count, position, cull);
+        // A missed polygon reports -1.0, which must not pass as a first hit.
+        if (!hit.found || !Nearer(hit.t, best.t)) continue;
+        best = hit;
+        polygon = i;
+    }
+    return best;
+}
+
+// The same, one polygon at a time through the host, where there is no memory for the points.
+Hit NearestPolygonByPolygon(const double *o, const double *d, KorrinItem mesh, int32_t polygons, int32_t cull,
+                            int32_t &polygon) {
+    Hit best;
+    for (int32_t i = 0; i < polygons; ++i) {
+        Hit hit;
+        if (!vantic_RayIntersectPolygon(o, d, mesh, i, &hit.t, hit.points, hit.weights, cull) || !Nearer(hit.t, best.t))
+            continue;
+        hit.found = true;
+        best = hit;
+        polygon = i;
+    }
+    return best;
+}
+
 }  // namespace
 
 int32_t vantic_RayIntersectPolygon(const double *o, const double *d, KorrinItem mesh, int32_t poly, double *t,
@@ -22,40 +105,33 @@ int32_t vantic_RayIntersectPolygon(const double *o, const double *d, KorrinItem 
     if (!o || !d || !t || !points || !weights) return 0;
     int32_t count = 0;
     Triangle *triangles = vantic_TriangulatePolyId(mesh, poly, &count, KORRIN_POSITIONS_CURRENT);
-    double best = kNoHit;
-    int32_t result = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t *corners = triangles[i].corners;
-        double p[3][3], s = 0, w[3];
-        for (int k = 0; k < 3; ++k) FX(fxMeshPoint)(mesh, corners[k], p[k], KORRIN_POSITIONS_CURRENT);
-        if (!vantic_RayIntersectTriangle(o, d, p[0], p[1], p[2], &s, w, cull) || !Nearer(s, best)) continue;
-        best = s;
-        vantic::geo::Copy(w, weights);
-        for (int k = 0; k < 3; ++k) points[k] = corners[k];
-        result = 1;
-    }
+    const Hit best = NearestTriangle(o, d, triangles, count,
+                                     [&](int32_t point, double *out) { ReadPoint(mesh, point, out); }, cull);
     vantic_FreeTriangle(triangles);
-    *t = best;
-    return result;
+    *t = best.t;
+    if (!best.found) return 0;
+    vantic::geo::Copy(best.weights, weights);
+    for (int k = 0; k < 3; ++k) points[k] = best.points[k];
+    return 1;
 }
 
 int32_t vantic_RayIntersectTarget(const double *o, const double *d, KorrinItem mesh, double *t, int32_t *poly,
                                   int32_t *points, double *weights, int32_t cull) {
     if (!o || !d || !t || !poly || !points || !weights) return 0;
-    const int32_t polygonCount = vantic::MeshPolygonCount(mesh);
-    double best = kNoHit;
-    int32_t result = 0;
-    for (int32_t i = 0; i < polygonCount; ++i) {
-        double s = kNoHit, w[3];
-        int32_t corners[3];
-        // A missed polygon reports -1.0, which must not pass as a first hit.
-        if (!vantic_RayIntersectPolygon(o, d, mesh, i, &s, corners, w, cull) || !Nearer(s, best)) continue;
-        best = s;
-        *poly = i;
-        for (int k = 0; k < 3; ++k) points[k] = corners[k];
-        vantic::geo::Copy(w, weights);
-        result = 1;
+    const int32_t polygons = vantic::MeshPolygonCount(mesh);
+    int32_t polygon = 0;
+    Hit best;
+    if (polygons > 0) {
+        try {
+            best = NearestOnMesh(o, d, mesh, polygons, cull, polygon);
+        } catch (const std::bad_alloc &) {
+            best = NearestPolygonByPolygon(o, d, mesh, polygons, cull, polygon);
+        }
     }
-    *t = best;
-    return result;
+    *t = best.t;
+    if (!best.found) return 0;
+    *poly = polygon;
+    for (int k = 0; k < 3; ++k) points[k] = best.points[k];
+    vantic::geo::Copy(best.weights, weights);
+    return 1;
 }
