@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "address_space_limit.h"
+#include "geometry/mesh_queries.h"
 #include "geometry/triangulation.h"
 #include "linked_module.h"
 #include "polygon_data.h"
@@ -407,6 +408,15 @@ void *FindServiceWithEnormousPolygon(const char *name, uint32_t group) {
     return reinterpret_cast<void *>(&EnormousPolygon);
 }
 
+// A ray cast down onto the unit square: it passes over polygon 0, which memory cannot hold, and finds
+// polygon 1 over the same square.
+bool CastFindsPolygonOne(KorrinItem mesh) {
+    const double o[3] = {0.25, 0.5, 1}, d[3] = {0, 0, -1};
+    double t = 0, weights[3];
+    int32_t polygon = -1, points[3];
+    return vantic_RayIntersectTarget(o, d, mesh, &t, &polygon, points, weights, 0) == 1 && polygon == 1 && t == 1.0;
+}
+
 TEST(TriangulateAllocation, PolygonTooLargeForMemoryGivesNoTriangles) {
     SKIP_WHERE_NEW_CANNOT_THROW();
     vhost::Host host;
@@ -414,7 +424,7 @@ TEST(TriangulateAllocation, PolygonTooLargeForMemoryGivesNoTriangles) {
     ASSERT_EQ(korrinEntry(name, &FindServiceWithEnormousPolygon, host.version, host.kind), 0);
     vhost::MeshData data;
     data.points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-    data.polygons = {{0, 1, 2, 3}};
+    data.polygons = {{0, 1, 2, 3}, {0, 1, 2, 3}};
     const KorrinItem mesh = vhost::AddMesh(host, "mesh", data);
     EXPECT_EXIT(
         {
@@ -424,7 +434,7 @@ TEST(TriangulateAllocation, PolygonTooLargeForMemoryGivesNoTriangles) {
             TriangleMesh *record = vantic_TriangulateTarget(mesh, 0);
             const bool none = triangles == nullptr && record && record->polygons[0].triangles == nullptr;
             vantic_FreeMesh(record);
-            std::_Exit(none ? 0 : 1);
+            std::_Exit(none && CastFindsPolygonOne(mesh) ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
