@@ -25,15 +25,17 @@ struct Hit {
     bool found = false;
 };
 
-// The nearest hit among count triangles in order, their corners at position(point, xyz).
+// The nearest hit among count triangles in order, the position of a corner at position(point, spare):
+// where it is kept, or spare (three zeros) filled.
 template <class Position>
 Hit NearestTriangle(const double *o, const double *d, const Triangle *triangles, int32_t count, Position &&position,
                     int32_t cull) {
     Hit best;
     for (int32_t i = 0; i < count; ++i) {
         const int32_t *corners = triangles[i].corners;
-        double p[3][3] = {}, s = 0, w[3];
-        for (int k = 0; k < 3; ++k) position(corners[k], p[k]);
+        double spare[3][3] = {}, s = 0, w[3];
+        const double *p[3];
+        for (int k = 0; k < 3; ++k) p[k] = position(corners[k], spare[k]);
         if (!vantic_RayIntersectTriangle(o, d, p[0], p[1], p[2], &s, w, cull) || !Nearer(s, best.t)) continue;
         best.t = s;
         vantic::geo::Copy(w, best.weights);
@@ -54,12 +56,12 @@ Hit NearestOnMesh(const double *o, const double *d, KorrinItem mesh, int32_t pol
     const int32_t n = vantic::MeshPointCount(mesh);
     std::vector<double> xyz(n > 0 ? 3 * static_cast<size_t>(n) : 0);
     for (int32_t i = 0; i < n; ++i) ReadPoint(mesh, i, &xyz[3 * static_cast<size_t>(i)]);
-    // A corner the host does not count among its points is asked for, as the polygon would.
-    auto position = [&](int32_t point, double *out) {
-        if (point >= 0 && point < n)
-            vantic::geo::Copy(&xyz[3 * static_cast<size_t>(point)], out);
-        else
-            ReadPoint(mesh, point, out);
+    // Read where they are kept: a copy just written would be read back before it is settled. A corner
+    // the host does not count among its points is asked for, as the polygon would.
+    auto position = [&](int32_t point, double *spare) -> const double * {
+        if (point >= 0 && point < n) return &xyz[3 * static_cast<size_t>(point)];
+        ReadPoint(mesh, point, spare);
+        return spare;
     };
     std::vector<int32_t> corners;
     std::vector<double> flat;
@@ -72,7 +74,11 @@ Hit NearestOnMesh(const double *o, const double *d, KorrinItem mesh, int32_t pol
         triangles.resize(static_cast<size_t>(k - 2));
         flat.assign(k == 3 ? 0 : 3 * static_cast<size_t>(k), 0.0);
         if (k > 3)
-            for (size_t j = 0; j < corners.size(); ++j) position(corners[j], &flat[3 * j]);
+            for (size_t j = 0; j < corners.size(); ++j) {
+                double *to = &flat[3 * j];
+                const double *from = position(corners[j], to);
+                if (from != to) vantic::geo::Copy(from, to);
+            }
         const int32_t count = vantic::TriangulateCorners(corners.data(), k, flat.data(), triangles.data());
         const Hit hit = NearestTriangle(o, d, triangles.data(), count, position, cull);
         // A missed polygon reports -1.0, which must not pass as a first hit.
@@ -106,7 +112,11 @@ int32_t vantic_RayIntersectPolygon(const double *o, const double *d, KorrinItem 
     int32_t count = 0;
     Triangle *triangles = vantic_TriangulatePolyId(mesh, poly, &count, KORRIN_POSITIONS_CURRENT);
     const Hit best = NearestTriangle(o, d, triangles, count,
-                                     [&](int32_t point, double *out) { ReadPoint(mesh, point, out); }, cull);
+                                     [&](int32_t point, double *spare) -> const double * {
+                                         ReadPoint(mesh, point, spare);
+                                         return spare;
+                                     },
+                                     cull);
     vantic_FreeTriangle(triangles);
     *t = best.t;
     if (!best.found) return 0;
