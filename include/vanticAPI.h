@@ -108,7 +108,8 @@ typedef int32_t vantic_RayIntersectTriangle2_t(const double *o, const double *d,
 typedef int32_t vantic_RayIntersectPolygon_t(const double *o, const double *d, uint32_t mesh, int32_t poly,
                                              double *t, int32_t *points, double *weights, int32_t cull);
 /** @brief The ray o + t d against every polygon of a mesh, the nearest hit in front of o: *t, the
- * polygon, the corners of the triangle hit (3) and its weights (3).
+ * polygon, the corners of the triangle hit (3) and its weights (3). Each call reads every point once and
+ * triangulates every polygon again from the current positions; a corner the host cannot read is at 0.
  * @return 1 hit; 0 miss, with *t = -1.0. */
 typedef int32_t vantic_RayIntersectTarget_t(const double *o, const double *d, uint32_t mesh, double *t,
                                             int32_t *poly, int32_t *points, double *weights, int32_t cull);
