@@ -26,14 +26,14 @@ struct Hit {
 };
 
 // The nearest hit among count triangles in order, the position of a corner at position(point, spare):
-// where it is kept, or spare (three zeros) filled.
+// where it is kept, or in spare, filled by ReadPointInto.
 template <class Position>
 Hit NearestTriangle(const double *o, const double *d, const Triangle *triangles, int32_t count, Position &&position,
                     int32_t cull) {
     Hit best;
     for (int32_t i = 0; i < count; ++i) {
         const int32_t *corners = triangles[i].corners;
-        double spare[3][3] = {}, s = 0, w[3];
+        double spare[3][3], s = 0, w[3];
         const double *p[3];
         for (int k = 0; k < 3; ++k) p[k] = position(corners[k], spare[k]);
         if (!vantic_RayIntersectTriangle(o, d, p[0], p[1], p[2], &s, w, cull) || !Nearer(s, best.t)) continue;
@@ -49,6 +49,13 @@ void ReadPoint(KorrinItem mesh, int32_t point, double *out) {
     FX(fxMeshPoint)(mesh, point, out, KORRIN_POSITIONS_CURRENT);
 }
 
+// The point read into spare, which stays at 0 where the host refuses the read.
+const double *ReadPointInto(KorrinItem mesh, int32_t point, double *spare) {
+    spare[0] = spare[1] = spare[2] = 0.0;
+    ReadPoint(mesh, point, spare);
+    return spare;
+}
+
 // The whole mesh with each point read once: the host cannot change during the call, so every
 // polygon is triangulated and tested on the positions it would read itself. Throws std::bad_alloc.
 Hit NearestOnMesh(const double *o, const double *d, KorrinItem mesh, int32_t polygons, int32_t cull,
@@ -58,10 +65,8 @@ Hit NearestOnMesh(const double *o, const double *d, KorrinItem mesh, int32_t pol
     for (int32_t i = 0; i < n; ++i) ReadPoint(mesh, i, &xyz[3 * static_cast<size_t>(i)]);
     // Read where they are kept: a copy just written would be read back before it is settled. A corner
     // the host does not count among its points is asked for, as the polygon would.
-    auto position = [&](int32_t point, double *spare) -> const double * {
-        if (point >= 0 && point < n) return &xyz[3 * static_cast<size_t>(point)];
-        ReadPoint(mesh, point, spare);
-        return spare;
+    auto position = [&](int32_t point, double *spare) {
+        return point >= 0 && point < n ? &xyz[3 * static_cast<size_t>(point)] : ReadPointInto(mesh, point, spare);
     };
     std::vector<int32_t> corners;
     std::vector<double> flat;
@@ -72,7 +77,7 @@ Hit NearestOnMesh(const double *o, const double *d, KorrinItem mesh, int32_t pol
         const int32_t k = static_cast<int32_t>(corners.size());
         if (k < 3) continue;
         triangles.resize(static_cast<size_t>(k - 2));
-        flat.assign(k == 3 ? 0 : 3 * static_cast<size_t>(k), 0.0);
+        flat.resize(k == 3 ? 0 : 3 * static_cast<size_t>(k));  // every entry written below
         if (k > 3)
             for (size_t j = 0; j < corners.size(); ++j) {
                 double *to = &flat[3 * j];
@@ -111,12 +116,8 @@ int32_t vantic_RayIntersectPolygon(const double *o, const double *d, KorrinItem 
     if (!o || !d || !t || !points || !weights) return 0;
     int32_t count = 0;
     Triangle *triangles = vantic_TriangulatePolyId(mesh, poly, &count, KORRIN_POSITIONS_CURRENT);
-    const Hit best = NearestTriangle(o, d, triangles, count,
-                                     [&](int32_t point, double *spare) -> const double * {
-                                         ReadPoint(mesh, point, spare);
-                                         return spare;
-                                     },
-                                     cull);
+    const Hit best = NearestTriangle(
+        o, d, triangles, count, [&](int32_t point, double *spare) { return ReadPointInto(mesh, point, spare); }, cull);
     vantic_FreeTriangle(triangles);
     *t = best.t;
     if (!best.found) return 0;
