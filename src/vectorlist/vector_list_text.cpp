@@ -226,7 +226,7 @@ double ReadNumberPrefix(const char *p, const char *end) {
     if (r.ec == std::errc::result_out_of_range)
         value = LeadingPower(p, end, hex) >= 0 ? HUGE_VAL : 0.0;
     else if (r.ec != std::errc())
-        value = 0.0;
+        return 0.0;  // no conversion took place: the sign read before it does not count
     return negative ? -value : value;
 }
 
