@@ -4,12 +4,8 @@
 // it, every number and index is read and range-checked from the text itself, and every problem names
 // the file and the line. Statements a mesh does not use (normals, texture coordinates, curves,
 // materials...) are dropped, so none of the library's converters ever runs on them.
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -19,20 +15,14 @@
 #include <tiny_obj_loader.h>
 
 #include "model/mesh.h"
+#include "model/mesh_file_rules.h"
 
 namespace vhost {
 
 namespace {
 
-// Contract: the largest coordinate a mesh file may hold. Far beyond any scene, yet squares and
-// cross products of coordinate differences stay finite.
-constexpr double kCoordinateLimit = 1e100;
 // The loader keeps corner counts in a byte.
 constexpr size_t kMaxCorners = 255;
-
-[[noreturn]] void FailAt(const std::string &path, size_t line, const std::string &problem) {
-    throw std::runtime_error(path + ":" + std::to_string(line) + ": " + problem);
-}
 
 // One line in the form file:line: problem (or file: problem when the loader names no line), from the
 // first line of the loader's error text. Contract: tests match these error texts.
@@ -52,30 +42,16 @@ std::vector<std::string> Words(const std::string &line) {
     return words;
 }
 
-// A decimal number as OBJ writes them; hexadecimal, "inf" and "nan" are refused.
-bool ReadCoordinate(const std::string &word, double &value) {
-    if (word.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
-    char *end = nullptr;
-    value = std::strtod(word.c_str(), &end);
-    return end == word.c_str() + word.size() && std::isfinite(value) && std::fabs(value) <= kCoordinateLimit;
-}
-
 // The vertex part of a face corner ("7", "7/2", "7//3", "-1/..."), as an integer: false when it is
 // not one or does not fit 64 bits.
 bool ReadIndex(const std::string &corner, int64_t &index) {
-    const std::string text = corner.substr(0, corner.find('/'));
-    if (text.empty() || text.find_first_not_of("0123456789+-") != std::string::npos) return false;
-    char *end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (errno == ERANGE || end != text.c_str() + text.size()) return false;
-    index = value;
-    return true;
+    return ReadInteger(corner.substr(0, corner.find('/')), index);
 }
 
 // The text the loader gets: one line per line of the file, so its line numbers stay the file's, with
-// vertices and faces only and every face index made absolute. vertexLines gets each vertex's line.
-std::string CheckedText(const std::string &path, const std::string &text, std::vector<size_t> &vertexLines) {
+// vertices and faces only and every face index made absolute. positions gets each vertex as the text
+// writes it, correctly rounded (the loader's own reading of "0.75" is an ulp off).
+std::string CheckedText(const std::string &path, const std::string &text, std::vector<Vec3> &positions) {
     std::vector<std::string> lines;
     {
         std::istringstream in(text);
@@ -94,13 +70,11 @@ std::string CheckedText(const std::string &path, const std::string &text, std::v
         const std::vector<std::string> words = Words(lines[i]);
         if (!words.empty() && words[0] == "v") {
             if (words.size() < 4) FailAt(path, lineNumber, "a vertex needs 3 coordinates");
-            for (size_t k = 1; k <= 3; ++k) {
-                double value = 0;
-                if (!ReadCoordinate(words[k], value))
-                    FailAt(path, lineNumber, "coordinate '" + words[k] + "' is not a finite number within 1e100");
-            }
+            Vec3 &position = positions.emplace_back();
+            for (size_t k = 1; k <= 3; ++k)
+                if (!ReadCoordinate(words[k], kCoordinateLimit, position[k - 1]))
+                    FailAt(path, lineNumber, CoordinateProblem("'" + words[k] + "'", kCoordinateLimit));
             ++vertices;
-            vertexLines.push_back(lineNumber);
             checked += "v " + words[1] + " " + words[2] + " " + words[3];
         } else if (!words.empty() && words[0] == "f") {
             ++faces;
@@ -130,37 +104,21 @@ std::string CheckedText(const std::string &path, const std::string &text, std::v
 
 }  // namespace
 
-MeshData LoadObj(const std::string &path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        Fail(path, std::filesystem::exists(path, error) ? "not a regular file" : "no such file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Fail(path, "cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseObj(text.str(), path);
-}
+MeshData LoadObj(const std::string &path) { return ParseObj(ReadMeshFileBytes(path), path); }
 
 MeshData ParseObj(const std::string &text, const std::string &path) {
     tinyobj::ObjReaderConfig config;
     config.triangulate = false;
     config.vertex_color = false;
     tinyobj::ObjReader reader;
-    std::vector<size_t> vertexLines;
-    if (!reader.ParseFromString(CheckedText(path, text, vertexLines), "", config)) Fail(path, reader.Error());
-
-    const std::vector<tinyobj::real_t> &v = reader.GetAttrib().vertices;
-    if (v.empty()) Fail(path, "no vertices");
     MeshData mesh;
-    for (size_t i = 0; i + 2 < v.size(); i += 3) {
-        // The loader's own reading can differ from the text's value: "0.e30808" is 0 to strtod but
-        // 0 * 10^30808, not a number, to the loader.
-        for (size_t k = 0; k < 3; ++k)
-            if (!(std::fabs(v[i + k]) <= kCoordinateLimit))
-                FailAt(path, i / 3 < vertexLines.size() ? vertexLines[i / 3] : 0,
-                       "coordinate " + std::to_string(k + 1) + " is not a finite number within 1e100");
-        mesh.points.push_back(Vec3{v[i], v[i + 1], v[i + 2]});
-    }
+    if (!reader.ParseFromString(CheckedText(path, text, mesh.points), "", config)) Fail(path, reader.Error());
+    if (mesh.points.empty()) Fail(path, "no vertices");
+    // The positions are the text's own, checked as they were read: the loader's reading can differ
+    // ("0.e30808" is 0 to strtod but 0 * 10^30808, not a number, to the loader). It is held to their count.
+    if (reader.GetAttrib().vertices.size() != 3 * mesh.points.size())
+        Fail(path, "the loader found " + std::to_string(reader.GetAttrib().vertices.size() / 3) + " vertices, not " +
+                       std::to_string(mesh.points.size()));
 
     // Every index was checked against the text; these checks hold the loader to what it was given.
     const int32_t pointCount = static_cast<int32_t>(mesh.points.size());
