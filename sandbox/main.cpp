@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "load_progress.h"
 #include "outputs.h"
 #include "picture.h"
 #include "session.h"
@@ -51,13 +52,22 @@ int Run(const sandbox::Session &session, const std::string &out, bool showRegist
             if (e.kind == sandbox::EventKind::Save)
                 throw sandbox::SessionError(session.source + ": 'save' needs an output folder (--out)");
     if (!out.empty()) sandbox::PrepareOutputFolder(out);
-    sandbox::SessionRun run(session);
+    sandbox::LoadProgressLine progress;
+    sandbox::SessionRun run(session, progress.observer());
     PrintHandshake(run);
     if (showRegistry) PrintRegistry(run);
     std::printf("session: %s, %zu target(s), mode %d, %zu event(s)\n", session.source.c_str(), run.targets.size(),
                 run.brush->mode, session.events.size());
+    for (const sandbox::TargetMesh &t : run.targets)
+        std::printf("target %s: %zu points, %zu polygons; loaded in %s, made into a host mesh in %s, added as a "
+                    "target in %s\n",
+                    t.name.c_str(), t.points, t.polygons, sandbox::Describe(t.load).c_str(),
+                    sandbox::Describe(t.addToScene).c_str(), sandbox::Describe(t.addAsTarget).c_str());
     run.replay(out, [&](size_t i, const std::string &line) {
-        std::printf("%3zu %s\n", i + 1, line.c_str());
+        const sandbox::EventTiming &time = run.timings[i];
+        std::printf("%3zu %s\n    time: %s; the module %s; the client's undo callbacks %s\n", i + 1, line.c_str(),
+                    sandbox::Describe(time.event).c_str(), sandbox::Describe(time.module).c_str(),
+                    sandbox::Describe(time.client).c_str());
         if (!out.empty() && session.pictureEachEvent) {
             char name[32];
             std::snprintf(name, sizeof name, "event-%03zu.png", i + 1);
@@ -65,6 +75,7 @@ int Run(const sandbox::Session &session, const std::string &out, bool showRegist
                                   (std::filesystem::path(out) / name).string());
         }
     });
+    std::printf("%s\n", run.timingSummary().c_str());
     PrintMessages(run);
     if (!out.empty()) {
         sandbox::WriteCsv(run, out);

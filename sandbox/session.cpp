@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/mesh_files.h"
+
 namespace sandbox {
 
 namespace {
@@ -162,23 +164,28 @@ ViewSettings ReadView(const ScriptReader &r, const json &v) {
 }
 
 TargetSettings ReadTarget(const ScriptReader &r, const json &t, const std::string &folder) {
-    r.onlyKeys(t, "targets", {"name", "obj", "generator", "columns", "rows", "segments", "rings", "width",
+    r.onlyKeys(t, "targets", {"name", "mesh", "obj", "generator", "columns", "rows", "segments", "rings", "width",
                               "height", "size", "radius", "offset"});
     TargetSettings target;
-    target.obj = r.text(t, "obj", "");
+    // "obj" is the older name of "mesh": both take a file of any format the host reads.
+    if (t.contains("mesh") && t.contains("obj")) r.fail("a target needs one of 'mesh' and 'obj', not both", "obj");
+    const char *fileKey = t.contains("obj") ? "obj" : "mesh";
+    target.meshFile = r.text(t, fileKey, "");
     target.generator = r.text(t, "generator", "");
-    if (target.obj.empty() == target.generator.empty())
-        r.fail("a target needs exactly one of 'obj' and 'generator'", target.obj.empty() ? "generator" : "obj");
-    if (!target.obj.empty()) {
-        const auto path = std::filesystem::path(folder) / target.obj;
-        if (!std::filesystem::exists(path)) r.fail("mesh file not found: " + path.string(), "obj");
-        target.obj = path.string();
+    if (target.meshFile.empty() == target.generator.empty())
+        r.fail("a target needs exactly one of 'mesh' and 'generator'", target.meshFile.empty() ? "generator" : fileKey);
+    if (!target.meshFile.empty()) {
+        const auto path = std::filesystem::path(folder) / target.meshFile;
+        if (!vhost::MeshFormatOf(path.string()))
+            r.fail("'" + target.meshFile + "' is not a mesh file the sandbox reads (.obj, .ply, .stl or .off)", fileKey);
+        if (!std::filesystem::exists(path)) r.fail("mesh file not found: " + path.string(), fileKey);
+        target.meshFile = path.string();
     } else if (target.generator != "grid" && target.generator != "cube" && target.generator != "sphere" &&
                target.generator != "tube") {
         r.fail("unknown generator '" + target.generator + "' (grid, cube, sphere or tube)", "generator");
     }
-    target.name = r.text(t, "name", target.obj.empty() ? target.generator
-                                                       : std::filesystem::path(target.obj).stem().string());
+    target.name = r.text(t, "name", target.meshFile.empty() ? target.generator
+                                                            : std::filesystem::path(target.meshFile).stem().string());
     target.columns = r.integer(t, "columns", target.columns);
     target.rows = r.integer(t, "rows", target.rows);
     target.segments = r.integer(t, "segments", target.segments);

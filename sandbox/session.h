@@ -30,7 +30,7 @@ struct ViewSettings {
 
 struct TargetSettings {
     std::string name;
-    std::string obj;        // an OBJ file, relative to the script's folder; or else a generator:
+    std::string meshFile;   // a mesh file (.obj, .ply, .stl, .off), found from the script's folder; or a generator:
     std::string generator;  // "grid", "cube", "sphere", "tube"
     int32_t columns = 8, rows = 8, segments = 16, rings = 8;
     double width = 2.0, height = 2.0, size = 1.0, radius = 1.0;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "model/mesh.h"
+#include "model/mesh_files.h"
 #include "model/scene_file.h"
 #include "model/tools.h"
 #include "model/views.h"
@@ -31,12 +32,15 @@ int32_t PointCount(const vhost::Host &host, KorrinItem mesh) {
     return m ? static_cast<int32_t>(m->base.size()) : 0;
 }
 
-vhost::MeshData MakeTarget(const TargetSettings &t) {
+vhost::MeshData MakeTarget(const TargetSettings &t, const LoadObserver &observer) {
     vhost::MeshData data;
     try {
-        if (!t.obj.empty())
-            data = vhost::LoadObj(t.obj);
-        else if (t.generator == "grid")
+        if (!t.meshFile.empty()) {
+            vhost::MeshProgress progress;
+            if (observer) progress = [&](double fraction) { observer(t.meshFile, fraction); };
+            data = vhost::LoadMeshFile(t.meshFile, progress);
+            if (observer) observer(t.meshFile, 1.0);
+        } else if (t.generator == "grid")
             data = vhost::MakeGrid(t.columns, t.rows, t.width, t.height);
         else if (t.generator == "cube")
             data = vhost::MakeCube(t.size);
@@ -54,11 +58,11 @@ vhost::MeshData MakeTarget(const TargetSettings &t) {
 
 }  // namespace
 
-SessionRun::SessionRun(const Session &s) : session(s) {
+SessionRun::SessionRun(const Session &s, const LoadObserver &observer) : session(s) {
     if (loaded.entryResult != 0)
         throw SessionError("the module refused to load (korrinEntry " + std::to_string(loaded.entryResult) + ")");
     buildView();
-    buildTargets();
+    buildTargets(observer);
     createBrush();
 }
 
@@ -90,9 +94,20 @@ void SessionRun::buildView() {
     }
 }
 
-void SessionRun::buildTargets() {
-    for (const TargetSettings &t : session.targets)
-        targets.push_back({t.name, vhost::AddMesh(loaded.host, t.name, MakeTarget(t))});
+void SessionRun::buildTargets(const LoadObserver &observer) {
+    for (const TargetSettings &t : session.targets) {
+        TargetMesh target;
+        target.name = t.name;
+        Stopwatch watch;
+        const vhost::MeshData data = MakeTarget(t, observer);
+        target.load = watch.elapsed();
+        target.points = data.points.size();
+        target.polygons = data.polygons.size();
+        watch.restart();
+        target.id = vhost::AddMesh(loaded.host, t.name, data);
+        target.addToScene = watch.elapsed();
+        targets.push_back(target);
+    }
 }
 
 void SessionRun::createBrush() {
@@ -111,12 +126,19 @@ void SessionRun::createBrush() {
     brush->undoUserData = reinterpret_cast<uint64_t>(this);
     snapshots_.resize(static_cast<size_t>(b.undoLevels));
     auto *add = loaded.function<vantic_BrushAddTarget_t>("vantic_BrushAddTarget");
-    for (const TargetMesh &t : targets) add(brush, t.id);
+    for (TargetMesh &t : targets) {
+        const Stopwatch watch;
+        add(brush, t.id);
+        t.addAsTarget = watch.elapsed();
+    }
+    if (const vhost::Action *a = vhost::FindAction(loaded.host, action))
+        moduleTimer_ = std::make_unique<ModuleTimer>(loaded.host, a->module);
 }
 
 void SessionRun::StoreSnapshot(Brush *brush, uint64_t userData, int32_t slot) {
     auto *run = reinterpret_cast<SessionRun *>(userData);
     if (slot < 0 || static_cast<size_t>(slot) >= run->snapshots_.size()) return;
+    const Stopwatch watch;
     Snapshot &s = run->snapshots_[static_cast<size_t>(slot)];
     s.weights.clear();
     s.selection.clear();
@@ -125,16 +147,19 @@ void SessionRun::StoreSnapshot(Brush *brush, uint64_t userData, int32_t slot) {
         s.weights.emplace_back(brush->weights[t], brush->weights[t] + n);
         s.selection.emplace_back(brush->selection[t], brush->selection[t] + n);
     }
+    run->clientTime_ += watch.elapsed();
 }
 
 void SessionRun::RestoreSnapshot(Brush *brush, uint64_t userData, int32_t slot) {
     auto *run = reinterpret_cast<SessionRun *>(userData);
     if (slot < 0 || static_cast<size_t>(slot) >= run->snapshots_.size()) return;
+    const Stopwatch watch;
     const Snapshot &s = run->snapshots_[static_cast<size_t>(slot)];
     for (int32_t t = 0; t < brush->targetCount && static_cast<size_t>(t) < s.weights.size(); ++t) {
         std::copy(s.weights[t].begin(), s.weights[t].end(), brush->weights[t]);
         std::copy(s.selection[t].begin(), s.selection[t].end(), brush->selection[t]);
     }
+    run->clientTime_ += watch.elapsed();
 }
 
 // The host's own undo sets the brush's key back to where it was before the last stroke; the brush
@@ -147,40 +172,91 @@ void SessionRun::undo() {
     loaded.function<vantic_BrushCheckUndo_t>("vantic_BrushCheckUndo")(brush);
 }
 
+// Runs one event and times it; what names it for the report.
+EventTiming SessionRun::runEvent(size_t index, const std::string &outFolder, std::string &what) {
+    const SessionEvent &e = session.events[index];
+    if (moduleTimer_) moduleTimer_->take();
+    clientTime_ = {};
+    EventTiming timing;
+    const Stopwatch watch;
+    switch (e.kind) {
+    case EventKind::Press:
+        vhost::Press(loaded.host, action, e.x, e.y, e.button);
+        keyHistory_.push_back(static_cast<double>(brush->undoIndex));
+        what = "press";
+        break;
+    case EventKind::Drag:
+        vhost::Drag(loaded.host, action, e.x, e.y, e.button);
+        what = "drag";
+        break;
+    case EventKind::Release:
+        vhost::Release(loaded.host, action, e.x, e.y, e.button);
+        what = "release";
+        break;
+    case EventKind::Undo: {
+        const Stopwatch module;
+        undo();
+        timing.module = module.elapsed();
+        what = "undo";
+        break;
+    }
+    case EventKind::Save:
+        what = (std::filesystem::path(outFolder) / e.file).string();
+        vhost::SaveScene(loaded.host, what);
+        break;
+    }
+    timing.event = watch.elapsed();
+    if (moduleTimer_) timing.module += moduleTimer_->take();
+    timing.client = clientTime_;
+    // The module's part is its own work: the client's callbacks ran inside it.
+    timing.module.wall -= timing.client.wall;
+    timing.module.cpu -= timing.client.cpu;
+    return timing;
+}
+
 void SessionRun::replay(const std::string &outFolder,
                         const std::function<void(size_t, const std::string &)> &report) {
+    timings.assign(session.events.size(), {});
     for (size_t i = 0; i < session.events.size(); ++i) {
         const SessionEvent &e = session.events[i];
         std::string what;
-        switch (e.kind) {
-        case EventKind::Press:
-            vhost::Press(loaded.host, action, e.x, e.y, e.button);
-            keyHistory_.push_back(static_cast<double>(brush->undoIndex));
-            what = "press";
-            break;
-        case EventKind::Drag:
-            vhost::Drag(loaded.host, action, e.x, e.y, e.button);
-            what = "drag";
-            break;
-        case EventKind::Release:
-            vhost::Release(loaded.host, action, e.x, e.y, e.button);
-            what = "release";
-            break;
-        case EventKind::Undo:
-            undo();
+        timings[i] = runEvent(i, outFolder, what);
+        if (e.kind == EventKind::Undo)
             report(i, "undo: brush slot " + std::to_string(brush->undoIndex) + "; " + summary());
-            continue;
-        case EventKind::Save: {
-            const std::string path = (std::filesystem::path(outFolder) / e.file).string();
-            vhost::SaveScene(loaded.host, path);
-            report(i, "save: " + path);
-            continue;
+        else if (e.kind == EventKind::Save)
+            report(i, "save: " + what);
+        else {
+            char head[64];
+            std::snprintf(head, sizeof head, "%s (%d, %d) button %d: ", what.c_str(), e.x, e.y, e.button);
+            report(i, head + summary());
         }
-        }
-        char head[64];
-        std::snprintf(head, sizeof head, "%s (%d, %d) button %d: ", what.c_str(), e.x, e.y, e.button);
-        report(i, head + summary());
     }
+}
+
+std::string SessionRun::timingSummary() const {
+    Elapsed load, scene, asTarget, events, module, client;
+    size_t points = 0;
+    for (const TargetMesh &t : targets) {
+        load += t.load;
+        scene += t.addToScene;
+        asTarget += t.addAsTarget;
+        points += t.points;
+    }
+    size_t slowest = 0;
+    for (size_t i = 0; i < timings.size(); ++i) {
+        events += timings[i].event;
+        module += timings[i].module;
+        client += timings[i].client;
+        if (timings[i].event.wall > timings[slowest].event.wall) slowest = i;
+    }
+    std::string line = "timing: " + std::to_string(targets.size()) + " target(s), " + std::to_string(points) +
+                       " points: loaded in " + Describe(load) + ", made into host meshes in " + Describe(scene) +
+                       ", added as targets in " + Describe(asTarget) + "; " + std::to_string(timings.size()) +
+                       " event(s) in " + Describe(events) + ", of which the module " + Describe(module) +
+                       " and the client's undo callbacks " + Describe(client);
+    if (!timings.empty())
+        line += "; slowest event " + std::to_string(slowest + 1) + " (" + Describe(timings[slowest].event) + ")";
+    return line;
 }
 
 std::string SessionRun::summary() const {

@@ -140,6 +140,10 @@ TEST_P(SandboxErrors, OneLineNamingTheFileAndNonZeroExit) {
     std::ofstream(dir / "broken.obj") << "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 x\n";
     std::ofstream(dir / "wrapping.obj") << "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4294967297\n";
     std::ofstream(dir / "huge.obj") << "v 0 0 0\nv 1 0 1e308\nv 0 1 0\nf 1 2 3\n";
+    std::ofstream(dir / "outside.ply") << "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                                          "property float z\nelement face 1\nproperty list uchar int vertex_indices\n"
+                                          "end_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 3\n";
+    std::ofstream(dir / "mesh.txt") << "v 0 0 0\n";
     const fs::path script = dir / "bad.json";
     std::ofstream(script) << GetParam().script;
     const Outcome o = RunSandbox("run " + script.string());
@@ -167,6 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "wrapping.obj:4: face 1 uses vertex 4294967297"},
         BadInput{"objCoordinate", "{\"targets\": [{\"obj\": \"huge.obj\"}], \"events\": []}",
                  "huge.obj:2: coordinate '1e308'"},
+        BadInput{"plyIndex", "{\"targets\": [{\"mesh\": \"outside.ply\"}], \"events\": []}",
+                 "outside.ply:13: face 1 uses vertex 3 but the file has 3 vertices"},
+        BadInput{"meshFormat", "{\"targets\": [{\"mesh\": \"mesh.txt\"}], \"events\": []}",
+                 "bad.json:1: 'mesh.txt' is not a mesh file the sandbox reads"},
         BadInput{"overflow", "{\"targets\": [{\"generator\": \"grid\"}],\n\"brush\": {\"radius\": 1e400},\n\"events\": []}",
                  "bad.json:2: number out of range: 1e400"},
         BadInput{"radius", "{\"targets\": [{\"generator\": \"grid\"}],\n\"brush\": {\"radius\": -40},\n\"events\": []}",
@@ -190,6 +198,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"saveWithoutOut", "{\"targets\": [{\"generator\": \"grid\"}], \"events\": [{\"save\": \"a.scn\"}]}",
                  "bad.json: 'save' needs an output folder (--out)"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A session on a file of each format the host reads, through the "mesh" key: it runs, says what each
+// target cost to load and add, and times every event.
+TEST(Sandbox, MeshFilesOfEveryFormatRunAndEveryEventIsTimed) {
+    const fs::path dir = FreshFolder("formats");
+    fs::create_directories(dir);
+    const std::string data = std::string(VANTIC_SOURCE_DIR) + "/tests/data/mesh_formats/";
+    std::ofstream(dir / "formats.json")
+        << "{\"view\": {\"rotate\": [20, 15, 0], \"dolly\": 8},\n\"targets\": [{\"mesh\": \"" << data
+        << "roof_binary.ply\"}, {\"mesh\": \"" << data << "tent_binary.stl\", \"offset\": [0, 0, 2]}, {\"obj\": \""
+        << data << "roof.off\", \"name\": \"gable\", \"offset\": [0, 0, -2]}],\n"
+        << "\"events\": [{\"press\": [320, 240]}, {\"drag\": [330, 240]}, {\"release\": [330, 240]}, {\"undo\": true}]}\n";
+    const Outcome o = RunSandbox("run " + (dir / "formats.json").string());
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "") << "no progress line when standard error is no terminal";
+    for (const char *target : {"target roof_binary: 7 points, 4 polygons; loaded in ", "target tent_binary: 6 points, 4 polygons",
+                               "target gable: 7 points, 4 polygons"})
+        EXPECT_NE(o.out.find(target), std::string::npos) << target << "\n" << o.out;
+    size_t timed = 0;
+    for (size_t at = o.out.find("\n    time: "); at != std::string::npos; at = o.out.find("\n    time: ", at + 1)) ++timed;
+    EXPECT_EQ(timed, 4u) << o.out;
+    EXPECT_NE(o.out.find("timing: 3 target(s), 20 points: loaded in "), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("; 4 event(s) in "), std::string::npos) << o.out;
+}
 
 // Output problems are found before the first event, or reported as the failure they are: an output
 // folder that cannot be made, and a full disk under weights.csv.

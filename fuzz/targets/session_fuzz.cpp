@@ -17,7 +17,7 @@ namespace {
 bool SmallSession(const sandbox::Session &session) {
     if (session.events.size() > 16 || session.targets.size() > 2) return false;
     for (const sandbox::TargetSettings &t : session.targets)
-        if (!t.obj.empty() || t.columns * t.rows > 64 || t.segments * t.rings > 64) return false;
+        if (!t.meshFile.empty() || t.columns * t.rows > 64 || t.segments * t.rings > 64) return false;
     for (const sandbox::SessionEvent &e : session.events)
         if (e.kind == sandbox::EventKind::Save) return false;
     return session.view.pixelSize[0] * session.view.pixelSize[1] <= 640 * 480;
