@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "brush/accel/line_margin.h"
 #include "brush/mouse_ray.h"
-#include "brush/plane_runs.h"
-#include "brush/ray_prefilter.h"
-#include "brush/strip_survivors.h"
 #include "brush_scene.h"
+#include "geometry/vector_width.h"
+#include "geometry/vec3_ops.h"
 #include "geometry/vector_primitives.h"
 #include "linked_module.h"
 #include "services/service_map.h"
@@ -413,13 +413,14 @@ TEST_F(PickOracle, MeshesThatShrankOrGrewAfterTheyWereAdded) {
     }
 }
 
-// The prefilter alone: on rays through vertices and edges (as rounding puts them), past the tips of
-// slivers and along edge-on faces, at every scale, it never rules out a triangle the exact test hits.
-TEST(RayPrefilter, NeverRulesOutWhatTheExactTestHits) {
+// The index's test alone, on one triangle's box: on rays through vertices and edges (as rounding puts
+// them), past the tips of slivers, along edge-on faces and near degenerate ones, at every scale, it
+// never rules out a triangle the exact test hits.
+TEST(LineMargin, NeverRulesOutWhatTheExactTestHits) {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     std::uniform_int_distribution<int> exponent(-60, 60);
-    int ruledOut = 0, hits = 0, nearMisses = 0;
+    int ruledOut = 0, hits = 0, wellShapedAside = 0;
     for (int n = 0; n < 200000; ++n) {
         const double scale = std::ldexp(1.0, exponent(random) / 3);
         double o[3], d[3], p[3][3];
@@ -441,139 +442,34 @@ TEST(RayPrefilter, NeverRulesOutWhatTheExactTestHits) {
             if (kind == 1) p[1][k] = 2.0 * on - p[0][k] + tiny * unit(random);
             if (kind == 2) p[2][k] = p[1][k] + tiny * unit(random);  // a sliver
         }
+        // A fifth of them moved four sizes aside, where only their margin could reach the ray.
+        const bool aside = n % 5 == 4;
+        if (aside) {
+            const double axis[3] = {d[1] == 0.0 ? 1.0 : 0.0, d[1] == 0.0 ? 0.0 : 1.0, 0.0};
+            double across[3];
+            vantic::geo::Cross(d, axis, across);
+            vantic_Normalize(across);
+            for (auto &corner : p)
+                for (int k = 0; k < 3; ++k) corner[k] += 4.0 * scale * across[k];
+        }
         double t = 0.0, w[3];
         const bool hit = vantic_RayIntersectTriangle2(o, d, p[0], p[1], p[2], &t, w, 1) != 0;
-        const vantic::RayPrefilter filter(o, d);
-        double xy[3][2], reach = 0.0;
-        bool failed = false;
-        for (int i = 0; i < 3; ++i) {
-            const double r = filter.place(p[i], xy[i]);
-            failed = failed || r < 0;
-            reach = std::max(reach, r);
-        }
-        const bool out = vantic::RayPrefilter::Misses(xy[0], xy[1], xy[2], filter.tolerance(reach, failed));
+        vantic::Box box;
+        for (const auto &corner : p) box.grow(corner);
+        const bool out = !vantic::Line(o, d).mayMeet(box, vantic::Shape::Of(p[0], p[1], p[2]));
         ASSERT_FALSE(hit && out) << "case " << n;
-        ruledOut += out;
         hits += hit;
-        nearMisses += !hit && !out;
+        // Triangles too large for the determinant's absolute floor to bound the test's rounding are
+        // always candidates.
+        if (aside && kind != 2 && scale <= 0x1p10) {
+            ++wellShapedAside;
+            ruledOut += out;
+        }
     }
-    // Not vacuous: it rules most misses out, and the exact test hits often.
-    EXPECT_GT(ruledOut, 60000);
+    // Not vacuous: the exact test hits often, and triangles of ordinary shape and size beside the ray
+    // are ruled out.
     EXPECT_GT(hits, 20000);
-    EXPECT_LT(nearMisses, ruledOut);
-}
-
-// Points placed in a row, at every vector width the processor runs, against place() point by point:
-// the same coordinates to the bit, and the same reach, or the same failure, for runs of every length
-// holding ordinary, huge, tiny, negative-zero, infinite and non-number coordinates.
-TEST(PlaneRuns, EveryWidthPlacesAsThePointByPointLoop) {
-    std::mt19937_64 random(11);
-    std::uniform_real_distribution<double> unit(-1.0, 1.0);
-    std::uniform_int_distribution<int> exponent(-300, 300), pick(0, 15);
-    const double odd[] = {0.0, -0.0, 0x1p250, -0x1p250, 0x1.0000000000001p250, HUGE_VAL, -HUGE_VAL, NAN, 0x1p-1074,
-                          -0x1p-1060, 1e300, -1e-300};
-    int failures = 0;
-    for (int n = 0; n < 3000; ++n) {
-        double o[3], d[3];
-        for (int k = 0; k < 3; ++k) {
-            o[k] = std::ldexp(unit(random), exponent(random) / 4);
-            d[k] = unit(random);
-        }
-        if (n % 4 == 0) d[n % 3] = 0.0;
-        if (n % 7 == 0) d[(n + 1) % 3] = -0.0;
-        const vantic::RayPrefilter filter(o, d);
-        const size_t count = static_cast<size_t>(n % 37);
-        std::vector<double> xyz(3 * count), expected(2 * count), got(2 * count);  // a row of x, then of y
-        for (double &c : xyz) {
-            const int kind = pick(random);
-            c = kind < 2 ? odd[static_cast<size_t>(pick(random)) % std::size(odd)]
-                         : o[0] + std::ldexp(unit(random), exponent(random) / (kind < 6 ? 1 : 8));
-        }
-        // Rare odd values in the long runs, so that most of them succeed.
-        if (n % 5 != 0)
-            for (double &c : xyz)
-                if (!(std::fabs(c) < 0x1p250)) c = unit(random);
-        double reach = 0.0;
-        bool failed = false;
-        for (size_t i = 0; i < count; ++i) {
-            double xy[2];
-            const double r = filter.place(&xyz[3 * i], xy);
-            expected[i] = xy[0];
-            expected[count + i] = xy[1];
-            failed = failed || r < 0;
-            reach = std::max(reach, r);
-        }
-        failures += failed;
-        for (auto kernel : {vantic::VectorWidth::kBaseline, vantic::VectorWidth::kAvx2,
-                            vantic::VectorWidth::kAvx512}) {
-            std::fill(got.begin(), got.end(), 7.0);
-            uint64_t top = 0;
-            if (!vantic::PlacePlaneRunWith(kernel, filter, xyz.data(), got.data(), got.data() + count, count, top))
-                continue;
-            ASSERT_TRUE(count == 0 || std::memcmp(got.data(), expected.data(), got.size() * sizeof(double)) == 0)
-                << "case " << n << " kernel " << static_cast<int>(kernel);
-            const double r = vantic::RayPrefilter::RunReach(top);
-            ASSERT_EQ(r < 0, failed) << "case " << n;
-            if (!failed) {
-                ASSERT_EQ(std::memcmp(&r, &reach, sizeof r), 0) << "case " << n;
-            }
-        }
-    }
-    EXPECT_GT(failures, 100);
-    EXPECT_LT(failures, 2000);
-}
-
-// A strip's walk at every width against the prefilter triangle by triangle: it stops at the first
-// unit of two triangles (a, b, c), (c, x, a) that the prefilter keeps, for strips of every length,
-// with crosses exactly at the tolerance (small whole coordinates), far from it, mixed with huge and
-// tiny ones, and with an infinite tolerance, which keeps everything even where crosses of infinite
-// coordinates are not numbers.
-TEST(StripSurvivor, EveryWidthStopsWhereThePrefilterDoes) {
-    std::mt19937_64 random(13);
-    std::uniform_int_distribution<int> small(-3, 3), length(0, 45), exponent(-200, 200);
-    std::uniform_real_distribution<double> unit(-1.0, 1.0);
-    int stopped = 0, ranThrough = 0;
-    for (int n = 0; n < 4000; ++n) {
-        const int kind = n % 4;
-        const int32_t count = length(random);
-        const size_t slots = static_cast<size_t>(count) + 40;
-        std::vector<double> xy(2 * slots);
-        for (double &v : xy)
-            v = kind == 0 ? small(random) : kind == 1 ? 100.0 + unit(random) : std::ldexp(unit(random), exponent(random));
-        // Far to one side, so that whole strips are ruled out, but for a few corners put across.
-        if (kind == 1)
-            for (size_t i = 0; i < slots; ++i)
-                if (random() % 64 == 0) xy[2 * i] = -xy[2 * i];
-        std::uniform_int_distribution<size_t> start(0, 39);
-        const size_t a = start(random), b = start(random), c = start(random), x = start(random);
-        const bool unbounded = kind == 3 && n % 8 == 3;  // as when a point is too far or not a number
-        const double tolerance = kind == 0 ? 1.0 + small(random) % 3 : unbounded ? HUGE_VAL : std::ldexp(1.0, -40);
-        if (unbounded)
-            std::fill(xy.begin(), xy.end(), HUGE_VAL);
-        int32_t expected = count;
-        for (int32_t i = 0; i < count; ++i) {
-            const size_t k = static_cast<size_t>(i);
-            const double *pa = &xy[2 * (a + k)], *pb = &xy[2 * (b + k)], *pc = &xy[2 * (c + k)], *px = &xy[2 * (x + k)];
-            if (!vantic::RayPrefilter::Misses(pa, pb, pc, tolerance) || !vantic::RayPrefilter::Misses(pc, px, pa, tolerance)) {
-                expected = i;
-                break;
-            }
-        }
-        stopped += expected < count;
-        ranThrough += expected == count && count > 8;
-        std::vector<double> xs(slots), ys(slots);
-        for (size_t i = 0; i < slots; ++i) {
-            xs[i] = xy[2 * i];
-            ys[i] = xy[2 * i + 1];
-        }
-        for (auto width : {vantic::VectorWidth::kBaseline, vantic::VectorWidth::kAvx2, vantic::VectorWidth::kAvx512}) {
-            int32_t found = -1;
-            if (!vantic::StripSurvivorWith(width, xs.data(), ys.data(), a, b, c, x, count, tolerance, found)) continue;
-            ASSERT_EQ(found, expected) << "case " << n << " width " << static_cast<int>(width);
-        }
-    }
-    EXPECT_GT(stopped, 1000);
-    EXPECT_GT(ranThrough, 300);
+    EXPECT_GT(ruledOut, wellShapedAside * 97 / 100);
 }
 
 // Sets (or, with null, removes) a variable of this process's environment.

@@ -74,7 +74,6 @@ void BrushScreenPick(Brush *brush, PointSnapshot *points);
 void BrushCalculateWeightsOn(Brush *brush, PointSnapshot *points);
 
 // ---- weights and undo (brush_weights.cpp, brush_undo.cpp) ----
-void BrushCalculateConnectedWeights(Brush *brush);
 void BrushStoreUndo(Brush *brush);
 
 // ---- the interactive tool (brush_tool.cpp) ----

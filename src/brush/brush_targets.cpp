@@ -7,6 +7,7 @@
 
 #include "binding/host_lists.h"
 #include "binding/host_table.h"
+#include "brush/accel/triangle_index.h"
 #include "brush/box_selection.h"
 #include "brush/brush.h"
 #include "brush/point_arrays.h"
@@ -83,8 +84,8 @@ void vantic_BrushAddTarget(Brush *brush, KorrinItem targetId) {
     weights[count] = entry.weights;
     vantic::TargetArrays &made = own->targets[count];
     meshes[count] = made.mesh = vantic_TriangulateTarget(targetId, 0);
-    // Without memory for the flat copy it stays empty and the pick reads the mesh record itself.
-    vantic::BuildFlatTriangles(made.mesh, made.triangles);
+    // Without memory for the index the pick walks the mesh record itself.
+    made.index = vantic::BuildTriangleIndex(made.mesh, targetId);
     // The first target keeps the host's selection; later ones start from a clear one.
     if (count > 0) FX(fxPointSelect_ClearAll)(targetId);
     ReplaceTargetArrays(brush, *own, ids, selection, weights, meshes, count + 1);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "binding/host_lists.h"
+#include "brush/accel/triangle_index.h"
 #include "brush/brush.h"
 #include "geometry/triangulation.h"
 
@@ -70,7 +71,7 @@ void RemoveTargetArrays(BrushArrays &own, int32_t k) {
     std::free(entry.weights);
     std::free(entry.boxMarks);
     vantic_FreeMesh(entry.mesh);
-    FreeFlatTriangles(entry.triangles);
+    FreeTriangleIndex(entry.index);
     std::memmove(own.targets + k, own.targets + k + 1, static_cast<size_t>(own.count - k - 1) * sizeof(TargetArrays));
     --own.count;
 }

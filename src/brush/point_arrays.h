@@ -6,18 +6,19 @@
 
 #include <cstdint>
 
-#include "brush/flat_triangles.h"
 #include "korrin_host_services.h"
 #include "vanticAPI.h"
 
 namespace vantic {
+
+struct TriangleIndex;
 
 // What the module made for one target.
 struct TargetArrays {
     int32_t *flags;     // selection flags, length entries
     double *weights;    // weights, length entries
     TriangleMesh *mesh; // the triangulation, may be null
-    FlatTriangles triangles; // mesh as a flat buffer; polygonStarts null when it could not be made
+    TriangleIndex *index;    // the pick's index of mesh; null when it could not be made
     int32_t *boxMarks;  // box marks during a box drag, boxLength entries
     int32_t length;
     int32_t boxLength;

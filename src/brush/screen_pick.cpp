@@ -283,21 +283,11 @@ void MeasureTarget(KorrinItem target, vantic::PointSnapshot *points, int32_t t, 
         }
         measure(i, p, projected);
     };
-    const double *xyz = nullptr;
-    if (points && points->whole()) {
-        // Read in stretches, each projected while it is still in cache.
-        constexpr int32_t kStretch = 4096;
-        for (int32_t from = 0; from < n;) {
-            const int32_t to = points->readUpTo(t, nullptr, 0, n - from > kStretch ? from + kStretch : n, from);
-            xyz = points->positions(t);
-            if (!xyz) break;
-            for (int32_t i = from; i < to; ++i) {
-                double screen[3] = {0.0, 0.0, 0.0};
-                toScreen(xyz + 3 * static_cast<size_t>(i), screen, KORRIN_WORLD_TO_SCREEN);
-                keep(i, xyz + 3 * static_cast<size_t>(i), screen);
-            }
-            from = to;
-        }
+    const double *xyz = points ? points->positions(t) : nullptr;
+    for (int32_t i = 0; xyz && i < n; ++i) {
+        double screen[3] = {0.0, 0.0, 0.0};
+        toScreen(xyz + 3 * static_cast<size_t>(i), screen, KORRIN_WORLD_TO_SCREEN);
+        keep(i, xyz + 3 * static_cast<size_t>(i), screen);
     }
     // Without a snapshot, or without memory for its array: straight from the host.
     if (!xyz) vantic::ForEachProjectedPoint(target, n, keep);

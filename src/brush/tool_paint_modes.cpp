@@ -80,7 +80,7 @@ void WeightBrushEvent(Brush *brush, int64_t event) {
     if (event != KORRIN_EVENT_PRESS && event != KORRIN_EVENT_DRAG) return;
     if (ResizeDrag(brush, event)) return;
     ReadMouse(brush);
-    PointSnapshot points(brush, true);
+    PointSnapshot points(brush);
     if (Pick(brush, points)) {
         geo::Copy(brush->hitPosition, brush->anchor);
         Weigh(brush, points);
@@ -94,7 +94,7 @@ void ViewPlaneDragEvent(Brush *brush, int64_t event) {
     if (ResizeDrag(brush, event)) return;
     if (event == KORRIN_EVENT_PRESS) {
         ReadMouse(brush);
-        PointSnapshot points(brush, true);
+        PointSnapshot points(brush);
         if (Pick(brush, points)) Grab(brush);
         Weigh(brush, points);  // nothing without a hit
         Redraw(brush);
@@ -116,7 +116,7 @@ void SurfaceDragEvent(Brush *brush, int64_t event) {
     if (event == KORRIN_EVENT_RELEASE) return ReleaseClearingHit(brush);
     if (event == KORRIN_EVENT_PRESS) {
         ReadMouse(brush);
-        PointSnapshot points(brush, true);
+        PointSnapshot points(brush);
         if (!Pick(brush, points)) return;  // a press beside the targets does nothing more, not even redraw
         Grab(brush);
         Weigh(brush, points);
@@ -126,7 +126,7 @@ void SurfaceDragEvent(Brush *brush, int64_t event) {
     if (event != KORRIN_EVENT_DRAG) return;
     const SurfaceHold held = Hold(*brush);
     ReadMouse(brush);
-    PointSnapshot points(brush, true);
+    PointSnapshot points(brush);
     if (!Pick(brush, points)) {
         // Off the targets the anchor slides on the view plane; the failed pick cleared hitTarget,
         // so the weights stay as they were.
@@ -155,7 +155,7 @@ void SelectByWeightsEvent(Brush *brush, int64_t event) {
         BrushUpdateDisplay(brush);  // a press with the resize button only moves the drawn brush
         return;
     }
-    PointSnapshot points(brush, true);
+    PointSnapshot points(brush);
     if (Pick(brush, points)) {
         Weigh(brush, points);
         BrushSelectByWeights(brush);

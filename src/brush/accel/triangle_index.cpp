@@ -1,0 +1,317 @@
+#include "brush/accel/triangle_index.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "binding/host_lists.h"
+#include "binding/host_table.h"
+#include "brush/accel/line_margin.h"
+
+namespace vantic {
+
+namespace {
+
+// Triangles per cluster: enough that the clusters' bounds of a 2M-triangle mesh (about 16k of them)
+// stay in cache, few enough that a cluster the ray passes costs little to test in full.
+constexpr int32_t kClusterTriangles = 128;
+
+}  // namespace
+
+struct TriangleIndex {
+    const TriangleMesh *mesh = nullptr;
+    KorrinItem target = 0;
+    int32_t triangleCount = 0;
+    int32_t cornerBound = 0;               // one past the largest corner index
+    std::vector<int32_t> corners;          // 3 per triangle, in the defined order
+    std::vector<int32_t> polygonStarts;    // polygon j owns triangles [starts[j], starts[j + 1])
+    // Clusters: triangles grouped along a space-filling curve over their centres.
+    int32_t clusterCount = 0;
+    std::vector<int32_t> clusterTriangles;  // cluster c's are [c * kClusterTriangles, ...), ascending within
+    // Each point used by a triangle has one home cluster (the first to use it); each cluster's box is
+    // the union of the home boxes of the clusters whose points its triangles use (its reach), so a
+    // point is read once per call whatever the number of clusters that share it.
+    std::vector<int32_t> home;              // per point below cornerBound; -1 when unused
+    std::vector<int32_t> homeStart, homePoints;
+    std::vector<int32_t> reachStart, reach;
+    // Kept from call to call, and compared with the host's positions on every refresh.
+    std::vector<double> xyz;
+    int32_t count = -1;                     // points kept; -1 before the first read
+    std::vector<Box> homeBox, box;
+    std::vector<Shape> shape;
+    std::vector<uint8_t> moved;             // per home cluster: a point of it changed since the refit
+    bool allMoved = true;
+};
+
+namespace {
+
+// Corner c is a point the host has.
+bool Within(int32_t c, int32_t count) { return static_cast<uint32_t>(c) < static_cast<uint32_t>(count); }
+
+void Flatten(const TriangleMesh &mesh, TriangleIndex &index) {
+    size_t triangles = 0;
+    for (int32_t j = 0; j < mesh.polygonCount; ++j) {
+        const PolygonTriangles &p = mesh.polygons[j];
+        if (p.triangles && p.triangleCount > 0) triangles += static_cast<size_t>(p.triangleCount);
+    }
+    // Triangle numbers are int32_t, as in the mesh record.
+    if (triangles > static_cast<size_t>(INT32_MAX / 3)) throw std::bad_alloc();
+    index.corners.resize(3 * triangles);
+    index.polygonStarts.resize(static_cast<size_t>(mesh.polygonCount) + 1);
+    int32_t k = 0, bound = 0;
+    for (int32_t j = 0; j < mesh.polygonCount; ++j) {
+        index.polygonStarts[static_cast<size_t>(j)] = k;
+        const PolygonTriangles &p = mesh.polygons[j];
+        if (!p.triangles || p.triangleCount <= 0) continue;
+        for (int32_t i = 0; i < p.triangleCount; ++i, ++k)
+            for (int c = 0; c < 3; ++c) {
+                const int32_t corner = p.triangles[i].corners[c];
+                index.corners[3 * static_cast<size_t>(k) + c] = corner;
+                bound = corner >= bound ? corner + 1 : bound;
+            }
+    }
+    index.polygonStarts[static_cast<size_t>(mesh.polygonCount)] = k;
+    index.triangleCount = k;
+    index.cornerBound = bound;
+}
+
+// Spreads the low 10 bits of x to every third bit.
+uint32_t Spread(uint32_t x) {
+    x &= 0x3ff;
+    x = (x | (x << 16)) & 0x30000ff;
+    x = (x | (x << 8)) & 0x300f00f;
+    x = (x | (x << 4)) & 0x30c30c3;
+    x = (x | (x << 2)) & 0x9249249;
+    return x;
+}
+
+// Orders the triangles along a Morton curve over their centres (at the positions read when the
+// target was added; the order only decides speed, never a result) and cuts them into clusters.
+void Cluster(TriangleIndex &index) {
+    const int32_t n = index.count;
+    const double *xyz = index.xyz.data();
+    Box all;
+    for (int32_t i = 0; i < n; ++i) {
+        const double *p = xyz + 3 * static_cast<size_t>(i);
+        if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) all.grow(p);
+    }
+    double scale[3];
+    for (int k = 0; k < 3; ++k) {
+        const double span = all.hi[k] - all.lo[k];
+        scale[k] = span > 0.0 && std::isfinite(span) ? 1023.0 / span : 0.0;
+    }
+    const size_t triangles = static_cast<size_t>(index.triangleCount);
+    // Key in the high half, triangle in the low: sorted stably by key, a cluster's triangles ascend.
+    std::vector<uint64_t> keyed(triangles), spare(triangles);
+    for (size_t k = 0; k < triangles; ++k) {
+        const int32_t *c = index.corners.data() + 3 * k;
+        uint32_t key = 0;
+        if (Within(c[0], n) && Within(c[1], n) && Within(c[2], n)) {
+            for (int axis = 0; axis < 3; ++axis) {
+                double centre = 0.0;
+                for (int i = 0; i < 3; ++i) centre += xyz[3 * static_cast<size_t>(c[i]) + axis];
+                const double q = (centre / 3.0 - all.lo[axis]) * scale[axis];
+                const uint32_t cell = q > 0.0 ? (q < 1023.0 ? static_cast<uint32_t>(q) : 1023u) : 0u;
+                key |= Spread(cell) << axis;
+            }
+        }
+        keyed[k] = static_cast<uint64_t>(key) << 32 | k;
+    }
+    for (int shift = 32; shift < 62; shift += 10) {
+        size_t counts[1025] = {};
+        for (uint64_t v : keyed) ++counts[((v >> shift) & 0x3ff) + 1];
+        for (int b = 0; b < 1024; ++b) counts[b + 1] += counts[b];
+        for (uint64_t v : keyed) spare[counts[(v >> shift) & 0x3ff]++] = v;
+        keyed.swap(spare);
+    }
+    index.clusterCount = static_cast<int32_t>((triangles + kClusterTriangles - 1) / kClusterTriangles);
+    index.clusterTriangles.resize(triangles);
+    for (size_t k = 0; k < triangles; ++k) index.clusterTriangles[k] = static_cast<int32_t>(keyed[k] & 0xffffffffu);
+    for (int32_t c = 0; c < index.clusterCount; ++c) {
+        auto first = index.clusterTriangles.begin() + static_cast<ptrdiff_t>(c) * kClusterTriangles;
+        auto last = c + 1 < index.clusterCount ? first + kClusterTriangles : index.clusterTriangles.end();
+        std::sort(first, last);
+    }
+}
+
+template <class Visit>
+void ForEachClusterTriangle(const TriangleIndex &index, int32_t c, Visit &&visit) {
+    const size_t first = static_cast<size_t>(c) * kClusterTriangles;
+    const size_t last = std::min(first + kClusterTriangles, index.clusterTriangles.size());
+    for (size_t i = first; i < last; ++i) visit(index.clusterTriangles[i]);
+}
+
+// Home clusters, the points of each, and each cluster's reach.
+void Link(TriangleIndex &index) {
+    const size_t clusters = static_cast<size_t>(index.clusterCount);
+    index.home.assign(static_cast<size_t>(index.cornerBound), -1);
+    for (int32_t c = 0; c < index.clusterCount; ++c)
+        ForEachClusterTriangle(index, c, [&](int32_t k) {
+            for (int i = 0; i < 3; ++i) {
+                const int32_t p = index.corners[3 * static_cast<size_t>(k) + i];
+                if (p >= 0 && index.home[static_cast<size_t>(p)] < 0) index.home[static_cast<size_t>(p)] = c;
+            }
+        });
+    index.homeStart.assign(clusters + 1, 0);
+    for (int32_t h : index.home)
+        if (h >= 0) ++index.homeStart[static_cast<size_t>(h) + 1];
+    for (size_t c = 0; c < clusters; ++c) index.homeStart[c + 1] += index.homeStart[c];
+    index.homePoints.resize(static_cast<size_t>(index.homeStart[clusters]));
+    std::vector<int32_t> next(index.homeStart.begin(), index.homeStart.end() - 1);
+    for (int32_t p = 0; p < index.cornerBound; ++p) {
+        const int32_t h = index.home[static_cast<size_t>(p)];
+        if (h >= 0) index.homePoints[static_cast<size_t>(next[static_cast<size_t>(h)]++)] = p;
+    }
+    std::vector<int32_t> seen(clusters, -1);
+    index.reachStart.assign(clusters + 1, 0);
+    for (int32_t c = 0; c < index.clusterCount; ++c) {
+        ForEachClusterTriangle(index, c, [&](int32_t k) {
+            for (int i = 0; i < 3; ++i) {
+                const int32_t p = index.corners[3 * static_cast<size_t>(k) + i];
+                if (p < 0) continue;
+                const int32_t h = index.home[static_cast<size_t>(p)];
+                if (seen[static_cast<size_t>(h)] == c) continue;
+                seen[static_cast<size_t>(h)] = c;
+                index.reach.push_back(h);
+            }
+        });
+        index.reachStart[static_cast<size_t>(c) + 1] = static_cast<int32_t>(index.reach.size());
+    }
+    index.homeBox.resize(clusters);
+    index.box.resize(clusters);
+    index.shape.resize(clusters);
+    index.moved.assign(clusters, 0);
+}
+
+void Refit(TriangleIndex &index) {
+    const double *xyz = index.xyz.data();
+    const int32_t n = index.count;
+    for (int32_t h = 0; h < index.clusterCount; ++h) {
+        if (!index.allMoved && !index.moved[static_cast<size_t>(h)]) continue;
+        Box b;
+        for (int32_t q = index.homeStart[static_cast<size_t>(h)]; q < index.homeStart[static_cast<size_t>(h) + 1]; ++q) {
+            const int32_t p = index.homePoints[static_cast<size_t>(q)];
+            if (p < n) b.grow(xyz + 3 * static_cast<size_t>(p));
+        }
+        index.homeBox[static_cast<size_t>(h)] = b;
+    }
+    for (int32_t c = 0; c < index.clusterCount; ++c) {
+        const int32_t *first = index.reach.data() + index.reachStart[static_cast<size_t>(c)];
+        const int32_t *last = index.reach.data() + index.reachStart[static_cast<size_t>(c) + 1];
+        bool touched = index.allMoved;
+        for (const int32_t *h = first; h < last && !touched; ++h) touched = index.moved[static_cast<size_t>(*h)] != 0;
+        if (!touched) continue;
+        Box b;
+        for (const int32_t *h = first; h < last; ++h) b.grow(index.homeBox[static_cast<size_t>(*h)]);
+        index.box[static_cast<size_t>(c)] = b;
+        Shape s;
+        ForEachClusterTriangle(index, c, [&](int32_t k) {
+            const int32_t *t = index.corners.data() + 3 * static_cast<size_t>(k);
+            if (!Within(t[0], n) || !Within(t[1], n) || !Within(t[2], n)) return;  // never a candidate
+            const Shape one = Shape::Of(xyz + 3 * static_cast<size_t>(t[0]), xyz + 3 * static_cast<size_t>(t[1]),
+                                      xyz + 3 * static_cast<size_t>(t[2]));
+            s.grow(one);
+        });
+        index.shape[static_cast<size_t>(c)] = s;
+    }
+    std::fill(index.moved.begin(), index.moved.end(), 0);
+    index.allMoved = false;
+}
+
+}  // namespace
+
+TriangleIndex *BuildTriangleIndex(const TriangleMesh *mesh, KorrinItem target) {
+    if (!mesh || !mesh->polygons || mesh->polygonCount <= 0) return nullptr;
+    try {
+        auto index = std::make_unique<TriangleIndex>();
+        index->mesh = mesh;
+        index->target = target;
+        Flatten(*mesh, *index);
+        if (index->triangleCount == 0) return nullptr;
+        const int32_t count = MeshPointCount(target);
+        index->xyz.resize(3 * static_cast<size_t>(count > 0 ? count : 0));
+        auto *const read = FX(fxMeshPoint);
+        for (int32_t i = 0; i < count; ++i)
+            read(target, i, index->xyz.data() + 3 * static_cast<size_t>(i), KORRIN_POSITIONS_CURRENT);
+        index->count = count > 0 ? count : 0;
+        Cluster(*index);
+        Link(*index);
+        return index.release();
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+void FreeTriangleIndex(TriangleIndex *index) { delete index; }
+
+const TriangleMesh *IndexedMesh(const TriangleIndex &index) { return index.mesh; }
+KorrinItem IndexedTarget(const TriangleIndex &index) { return index.target; }
+const double *KeptPositions(const TriangleIndex &index) { return index.xyz.data(); }
+int32_t IndexedTriangles(const TriangleIndex &index) { return index.triangleCount; }
+
+const int32_t *TriangleCorners(const TriangleIndex &index, int32_t k) {
+    return index.corners.data() + 3 * static_cast<size_t>(k);
+}
+
+int32_t PolygonOfTriangle(const TriangleIndex &index, int32_t k) {
+    // The last polygon starting at or before k: empty polygons share their start with the next one.
+    const auto it = std::upper_bound(index.polygonStarts.begin(), index.polygonStarts.end(), k);
+    return static_cast<int32_t>(it - index.polygonStarts.begin()) - 1;
+}
+
+bool RefreshPositions(TriangleIndex &index, int32_t count) {
+    count = count > 0 ? count : 0;
+    auto *const read = FX(fxMeshPoint);
+    const KorrinItem id = index.target;
+    if (count != index.count) {
+        try {
+            index.xyz.resize(3 * static_cast<size_t>(count));
+        } catch (const std::bad_alloc &) {
+            return false;
+        }
+        double *const xyz = index.xyz.data();
+        for (int32_t i = 0; i < count; ++i) {
+            double *p = xyz + 3 * static_cast<size_t>(i);
+            p[0] = p[1] = p[2] = 0.0;  // what a read the host refuses leaves
+            read(id, i, p, KORRIN_POSITIONS_CURRENT);
+        }
+        index.count = count;
+        index.allMoved = true;
+    } else {
+        double *const xyz = index.xyz.data();
+        const int32_t *const home = index.home.data();
+        uint8_t *const moved = index.moved.data();
+        const int32_t homed = std::min(count, index.cornerBound);
+        for (int32_t i = 0; i < count; ++i) {
+            double p[3] = {0.0, 0.0, 0.0};
+            read(id, i, p, KORRIN_POSITIONS_CURRENT);
+            double *kept = xyz + 3 * static_cast<size_t>(i);
+            // Bits, not values: a -0.0 for a 0.0, or a changed non-number, is a change too.
+            if (std::memcmp(p, kept, sizeof p) == 0) continue;
+            std::memcpy(kept, p, sizeof p);
+            if (i < homed && home[i] >= 0) moved[home[i]] = 1;
+        }
+    }
+    Refit(index);
+    return true;
+}
+
+bool RayCandidates(const TriangleIndex &index, const double *origin, const double *direction,
+                   std::vector<int32_t> &out) {
+    const Line line(origin, direction);
+    const size_t first = out.size();
+    try {
+        for (int32_t c = 0; c < index.clusterCount; ++c) {
+            if (!line.mayMeet(index.box[static_cast<size_t>(c)], index.shape[static_cast<size_t>(c)])) continue;
+            ForEachClusterTriangle(index, c, [&](int32_t k) { out.push_back(k); });
+        }
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    std::sort(out.begin() + static_cast<ptrdiff_t>(first), out.end());
+    return true;
+}
+
+}  // namespace vantic
