@@ -17,6 +17,7 @@
 
 #include "model/views.h"
 #include "outputs.h"
+#include "picture.h"
 #include "session.h"
 #include "session_run.h"
 
@@ -293,6 +294,53 @@ TEST(Sandbox, PictureShowsWeightColoursWhereTheBrushWas) {
     EXPECT_GT(p[0], 120);
     EXPECT_LT(p[1], 100);
     EXPECT_LT(p[2], 100);
+}
+
+// A grid facing the viewer, drawn alone: a dense one must show its surface, not a mass of edges; a
+// coarse one shows its edges, each pixel darkened once even where two polygons share the edge.
+TEST(Sandbox, PictureDrawsEdgesOnlyWhereTheyAreLegible) {
+    struct Case {
+        int32_t columns, rows;
+        bool edges;
+    };
+    for (const Case c : {Case{700, 525, false}, Case{4, 3, true}}) {
+        SCOPED_TRACE(c.columns);
+        sandbox::Session session;
+        session.view.dolly = 3.0;
+        sandbox::TargetSettings grid;
+        grid.name = grid.generator = "grid";
+        grid.columns = c.columns;
+        grid.rows = c.rows;
+        grid.width = 2.0;
+        grid.height = 1.5;
+        session.targets.push_back(grid);
+        sandbox::SessionRun run(session);
+        const fs::path path = FreshFolder("edges").string() + ".png";
+        sandbox::WritePicture(run, -1000, -1000, path.string());  // the brush far off the picture
+        const Png png = ReadPng(path);
+        fs::remove(path);
+        ASSERT_EQ(png.width, 640);
+        // The middle of the picture lies inside the grid, which is lit evenly: its commonest
+        // brightness is the surface's.
+        std::map<int, size_t> brightness;
+        for (int32_t y = 140; y < 340; ++y)
+            for (int32_t x = 220; x < 420; ++x) {
+                const uint8_t *p = &png.rgb[(static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 3];
+                ++brightness[p[0] + p[1] + p[2]];
+            }
+        const auto surface = std::max_element(brightness.begin(), brightness.end(),
+                                              [](auto &a, auto &b) { return a.second < b.second; })->first;
+        size_t atSurface = 0;
+        for (const auto &[value, count] : brightness)
+            if (std::abs(value - surface) <= 6) atSurface += count;
+        const double share = static_cast<double>(atSurface) / (200.0 * 200.0);
+        if (c.edges) {
+            EXPECT_LT(share, 0.97) << "the edges of large polygons are drawn";
+            EXPECT_GE(brightness.begin()->first, surface * 0.6 - 6) << "no pixel is darkened twice";
+        } else {
+            EXPECT_GT(share, 0.95) << "a dense mesh's picture is its surface, not edge colour";
+        }
+    }
 }
 
 }  // namespace
