@@ -224,6 +224,16 @@ TEST(Sandbox, MeshFilesOfEveryFormatRunAndEveryEventIsTimed) {
     EXPECT_NE(o.out.find("; 4 event(s) in "), std::string::npos) << o.out;
 }
 
+// The scanned-mesh example, where ./dev scan has taken its mesh out of Debian's package.
+TEST(Sandbox, ScannedMeshExampleRunsWhereItsMeshIsThere) {
+    if (!fs::exists(std::string(VANTIC_SOURCE_DIR) + "/build/scans/bunny00.off"))
+        GTEST_SKIP() << "./dev scan puts the scanned mesh in build/scans/";
+    const Outcome o = RunSandbox("run " + Example("scanned_bunny.json"));
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("target bunny: 37706 points, 75408 polygons"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("hit bunny polygon"), std::string::npos) << o.out;
+}
+
 // Output problems are found before the first event, or reported as the failure they are: an output
 // folder that cannot be made, and a full disk under weights.csv.
 TEST(Sandbox, OutputThatCannotBeWrittenFailsWithOneLine) {
