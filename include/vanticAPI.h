@@ -11,7 +11,12 @@
  * 0.0 for a double result, null for a pointer result. vantic_LoadVectorList still sets a non-null
  * *count to 0, and vantic_SaveVectorList stores a null array as an empty list. Where a null pointer has a meaning of its own (the free and delete functions, the
  * record argument of vantic_DeleteTangentSpace, the target list's callbacks and user data), that
- * meaning holds. */
+ * meaning holds.
+ *
+ * Out of memory: a function that cannot allocate what it needs returns its failure value (as for a
+ * null pointer) and leaves every record it was given as it was, unless its reference below says what
+ * else it leaves; run again once memory is there, it does what it would have done. A function that can
+ * do its work another way without the memory (the mesh ray casts) does so. */
 #ifndef VANTIC_API_H
 #define VANTIC_API_H
 
@@ -114,7 +119,7 @@ typedef int32_t vantic_RayIntersectPolygon_t(const double *o, const double *d, u
 typedef int32_t vantic_RayIntersectTarget_t(const double *o, const double *d, uint32_t mesh, double *t,
                                             int32_t *poly, int32_t *points, double *weights, int32_t cull);
 /** @brief The points sharing a polygon with point, in order of first appearance; the caller frees the array.
- * Null (count untouched) when there are none.
+ * Null (count untouched) when there are none, and when out of memory.
  * @return a malloc'd array of *count point indices, the caller's, released with free. */
 typedef int32_t *vantic_GetNeighbourPoints_t(uint32_t mesh, int32_t point, int32_t *count);
 /** @brief How many targets the host effect has; 0 for no effect. */
@@ -163,11 +168,11 @@ typedef struct TriangleMesh {
 } TriangleMesh;
 
 /** @brief The triangles of one polygon (count of them in *count); null for an index outside the mesh (count
- * untouched) or a polygon of fewer than 3 corners (count 0). Released with vantic_FreeTriangle.
+ * untouched), a polygon of fewer than 3 corners (count 0) or out of memory (count untouched). Released with vantic_FreeTriangle.
  * selector 0 cuts the mesh's base positions, 1 its current (deformed) positions. */
 typedef Triangle *vantic_TriangulatePolyId_t(uint32_t mesh, int32_t poly, int32_t *count, int32_t selector);
 /** @brief The triangles of every polygon of a mesh (selector as for vantic_TriangulatePolyId_t).
- * Null for a mesh without polygons.
+ * Null for a mesh without polygons, and when out of memory for any polygon (never a mesh with one left out).
  * @return a record the caller owns, released with vantic_FreeMesh. */
 typedef TriangleMesh *vantic_TriangulateTarget_t(uint32_t mesh, int32_t selector);
 /** @brief Releases a TriangleMesh with every array in it. */
@@ -187,6 +192,10 @@ typedef void vantic_FreeTriangle_t(void *block);
 struct Brush;
 /** @brief Undo hook: stores or restores the client's snapshot in a slot of the undo ring. */
 typedef void (*BrushUndoHook)(struct Brush *brush, uint64_t userData, int32_t slot);
+
+/* The tool's mouse events, out of memory: the event ends with Brush.mouseX, mouseY and mouseButton the
+ * event's, the hit fields those of the event's pick or of a miss, and the anchor and delta as they
+ * were or as the event sets them; the weights, selections and undo ring are as they were. */
 
 /* Brush tool modes (Brush.mode); any other value makes the tool do nothing. */
 #define VANTIC_MODE_WEIGHTS 0 /**< @brief Brush.mode: paint falloff weights. */
@@ -309,6 +318,7 @@ typedef void vantic_BrushUpdateSelection_t(Brush *brush);
 
 /* Picking and weights. */
 /** @brief Picks under (Brush.mouseX, Brush.mouseY) by Brush.pickMode and fills the hit fields.
+ * Out of memory for its copies, the pick reads the host again and finds the same hit.
  * @return 1 hit, 0 miss (hitTarget 0). The screen-space pick always answers 1. */
 typedef int32_t vantic_BrushRayCast_t(Brush *brush);
 /** @brief Marks the points inside the box from the anchor to the mouse in Brush.boxSelection;
@@ -376,7 +386,7 @@ typedef int32_t vantic_TargetListAddTarget_t(TargetList *list, uint32_t targetId
 /** @brief Removes a target with its element.
  * @return 1 removed; 0 when it is not in the list, or out of memory (the list unchanged). */
 typedef int32_t vantic_TargetListRemoveTarget_t(TargetList *list, uint32_t targetId);
-/** @brief Appends newId, then removes oldId; 1 unless the addition failed. */
+/** @brief Appends newId, then removes oldId; 1 unless out of memory, when the list is unchanged. */
 typedef int32_t vantic_TargetListReplaceTarget_t(TargetList *list, uint32_t newId, uint32_t oldId);
 /** @brief Swaps the places of two targets with their elements.
  * @return 1 swapped; 0, with a message, when either is not in the list, both are the same, or out
@@ -386,8 +396,9 @@ typedef int32_t vantic_TargetListSwitchTargetOrder_t(TargetList *list, uint32_t 
  * @return the index, or -1 when it is not in the list. */
 typedef int32_t vantic_FindTargetOrder_t(const TargetList *list, uint32_t targetId);
 /** @brief Drops targets the effect no longer has, appends its new ones, then takes the effect's order.
+ * Every array it needs is made before the list changes.
  * @return 1 done; 0 when the effect has no targets (the list left as it is, with a message) or out
- * of memory. */
+ * of memory (the list unchanged, with a message). */
 typedef int32_t vantic_TargetListEffectUpdate_t(TargetList *list);
 
 /** @} */
@@ -431,7 +442,7 @@ typedef TangentSpace *vantic_FetchTangentSpace_t(uint32_t objectId, uint32_t dat
 /** @brief Detaches what hangs on the object and releases space, or the attached record when space is null. */
 typedef void vantic_DeleteTangentSpace_t(uint32_t objectId, uint32_t dataId, TangentSpace *space);
 /** @brief Evaluates the space again: normals from the mesh, then frames computed (passes > 0) or
- * fetched from the host (passes < 0). */
+ * fetched from the host (passes < 0). Out of memory, the space is left as it was. */
 typedef void vantic_TangentSpaceCalculate_t(TangentSpace *space);
 /** @brief Copies the point's 16 matrix entries, row by row; an index outside the record writes nothing. */
 typedef void vantic_TangentGetMatrix_t(const TangentSpace *space, int32_t point, double *matrix);
@@ -468,7 +479,8 @@ typedef void vantic_DeleteRbf_t(Rbf *rbf);
 /** @brief Sets kernel value A[i][j]; indices outside the matrix do nothing. */
 typedef void vantic_RbfSetDist_t(Rbf *rbf, int32_t i, int32_t j, double value);
 /** @brief Solves for the weights.
- * Prints the "Row permutation: " line on success; a singular system leaves the weights as they were. */
+ * Prints the "Row permutation: " line on success; a singular system, or running out of memory, leaves
+ * the matrix and the weights as they were. */
 typedef void vantic_RbfSolve_t(Rbf *rbf);
 /** @brief value * weights[i]; 0.0 for a node index outside the record. */
 typedef double vantic_RbfInterpolate_t(const Rbf *rbf, int32_t i, double value);
@@ -483,9 +495,10 @@ typedef double vantic_RbfInterpolate_t(const Rbf *rbf, int32_t i, double value);
  * @{ */
 
 /** @brief Writes count vectors (3 doubles each) into the host's scene-file argument stream, under the
- * keys name_0 (text length) and name_1, name_2, ... (chunks of the text). A null name writes nothing. */
+ * keys name_0 (text length) and name_1, name_2, ... (chunks of the text). A null name writes nothing;
+ * out of memory, nothing is written. */
 typedef void vantic_SaveVectorList_t(const char *name, const double *vectors, int32_t count, uint64_t stream);
-/** @brief A calloc'd array of *count vectors, or null with *count 0 when nothing was stored.
+/** @brief A calloc'd array of *count vectors, or null with *count 0 when nothing was stored or out of memory.
  * A missing chunk reads as empty; 1024 missing chunks in a row end the text.
  * The array is the caller's, released with vantic_DeleteVectorList. */
 typedef double *vantic_LoadVectorList_t(const char *name, int32_t *count, uint64_t stream);

@@ -25,7 +25,7 @@ Triangle *TriangulatePolygon(KorrinItem mesh, int32_t poly, int32_t *count, int3
     }
     std::unique_ptr<Triangle, FreeBlock> triangles(
         static_cast<Triangle *>(std::calloc(static_cast<size_t>(n - 2), sizeof(Triangle))));
-    if (!triangles) return nullptr;  // out of memory: as if the polygon were absent
+    if (!triangles) throw std::bad_alloc();
     // A triangle is its own triangulation: its positions are not read.
     std::vector<double> positions(n == 3 ? 0 : 3 * static_cast<size_t>(n));
     if (n > 3)
@@ -80,9 +80,15 @@ TriangleMesh *vantic_TriangulateTarget(KorrinItem mesh, int32_t selector) {
     }
     record->polygonCount = polygonCount;
     record->polygons = polygons;
-    for (int32_t i = 0; i < polygonCount; ++i) {
-        PolygonTriangles &entry = record->polygons[i];
-        entry.triangles = vantic_TriangulatePolyId(mesh, i, &entry.triangleCount, selector);
+    try {
+        for (int32_t i = 0; i < polygonCount; ++i) {
+            PolygonTriangles &entry = record->polygons[i];
+            entry.triangles = TriangulatePolygon(mesh, i, &entry.triangleCount, selector);
+        }
+    } catch (const std::bad_alloc &) {
+        // A polygon left out would be a hole no pick could tell from the mesh's own: no mesh at all.
+        vantic_FreeMesh(record);
+        return nullptr;
     }
     return record;
 }

@@ -1,5 +1,7 @@
 // Keeping a target list in step with its effect: drop, append, then reorder.
 #include <cstdlib>
+#include <new>
+#include <vector>
 
 #include "binding/effect_targets.h"
 #include "targetlist/target_list.h"
@@ -25,30 +27,56 @@ bool Contains(const uint32_t *ids, int32_t n, uint32_t id) {
     return false;
 }
 
-// Brings the list into the effect's order when it holds exactly as many targets as the effect.
-// 1 done, 0 refused (with its message).
-int32_t TargetListEffectOrder(TargetList *list) {
-    // Contract: clients and logs know the failure by this text, the routine's historical name.
-    const char *failure = "Couldn't fxTargetListEffectOrder()";
-    const int32_t n = vantic::CountEffectTargets(list->objectid);
-    if (n != list->numtargets || n == 0) {
-        vantic::TargetListMessage(list->objectid, failure);
-        return 0;
-    }
-    uint32_t *effect = EffectTargets(list, n, failure);
-    if (!effect) return 0;
-    // A selection pass: position i takes the effect's target i from where it sits further on.
+// The effect's order, taken by a selection pass: position i takes the effect's target i from where
+// it sits further on. Needs the list to hold exactly the effect's n targets.
+void TakeEffectOrder(TargetList *list, const uint32_t *effect, int32_t n, void *scratch) {
     for (int32_t i = 0; i < n && i < list->numtargets; ++i) {
         if (list->targetid[i] == effect[i]) continue;
         for (int32_t j = i; j < list->numtargets; ++j) {
             if (list->targetid[j] == effect[i]) {
-                vantic_TargetListSwitchTargetOrder(list, list->targetid[i], list->targetid[j]);
+                vantic::SwapTargets(list, i, j, scratch);
                 break;
             }
         }
     }
-    std::free(effect);
-    return 1;
+}
+
+// Everything an update needs, made before it changes anything: the arrays of each removal and each
+// addition in turn, and the scratch block of the reordering.
+struct UpdatePlan {
+    std::vector<vantic::SpareArrays> removals, additions;
+    void *scratch = nullptr;
+    ~UpdatePlan() {
+        for (vantic::SpareArrays &a : removals) vantic::ReleaseArrays(a);
+        for (vantic::SpareArrays &a : additions) vantic::ReleaseArrays(a);
+        std::free(scratch);
+    }
+};
+
+// False when out of memory (after the message).
+bool MakePlan(const TargetList *list, const uint32_t *effect, int32_t n, UpdatePlan &plan) {
+    int32_t removals = 0;
+    for (int32_t i = 0; i < list->numtargets; ++i) removals += Contains(effect, n, list->targetid[i]) ? 0 : 1;
+    std::vector<uint32_t> added;
+    for (int32_t k = 0; k < n; ++k)
+        if (vantic_FindTargetOrder(list, effect[k]) < 0 && !Contains(added.data(), static_cast<int32_t>(added.size()), effect[k]))
+            added.push_back(effect[k]);
+    const int32_t additions = static_cast<int32_t>(added.size());
+    plan.removals.resize(static_cast<size_t>(removals));
+    plan.additions.resize(static_cast<size_t>(additions));
+    int32_t count = list->numtargets;
+    for (vantic::SpareArrays &a : plan.removals)
+        if (!vantic::ReserveArrays(list, --count, a)) return false;
+    for (vantic::SpareArrays &a : plan.additions)
+        if (!vantic::ReserveArrays(list, ++count, a)) return false;
+    if (count == n && n > 0) {
+        plan.scratch = vantic::SwapScratch(list);
+        if (!plan.scratch) {
+            vantic::TargetListMessage(list->objectid, "Couldn't switch TargetList order");
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -59,20 +87,31 @@ int32_t vantic_TargetListEffectUpdate(TargetList *list) {
     // Contract: the failure text clients see.
     uint32_t *effect = EffectTargets(list, n, "Couldn't fxTargetListEffectUpdate()");
     if (!effect) return 0;  // no targets: the list is left as it is, not emptied
-    int32_t result = 1;
-    for (int32_t i = 0; i < list->numtargets;) {
-        if (Contains(effect, n, list->targetid[i])) {
-            ++i;
-        } else if (vantic::RemoveTarget(list, list->targetid[i]) != vantic::TargetEdit::Done) {
-            result = 0;  // out of memory: the list stays as it is now
-            break;
+    UpdatePlan plan;
+    int32_t result = 0;
+    try {
+        result = MakePlan(list, effect, n, plan) ? 1 : 0;
+    } catch (const std::bad_alloc &) {
+        vantic::TargetListMessage(list->objectid, "Couldn't fxTargetListEffectUpdate()");
+    }
+    if (result) {
+        size_t removal = 0, addition = 0;
+        for (int32_t i = 0; i < list->numtargets;) {
+            if (Contains(effect, n, list->targetid[i]))
+                ++i;
+            else
+                vantic::RemoveTarget(list, list->targetid[i], &plan.removals[removal++]);
+        }
+        for (int32_t k = 0; k < n; ++k)
+            if (vantic_FindTargetOrder(list, effect[k]) < 0)
+                vantic::AppendTarget(list, effect[k], &plan.additions[addition++]);
+        if (list->numtargets == n && n > 0) {
+            TakeEffectOrder(list, effect, n, plan.scratch);
+        } else {
+            // Contract: clients and logs know this failure by the routine's historical name.
+            vantic::TargetListMessage(list->objectid, "Couldn't fxTargetListEffectOrder()");
         }
     }
-    for (int32_t k = 0; k < n && result; ++k)
-        if (vantic_FindTargetOrder(list, effect[k]) < 0 &&
-            vantic::AppendTarget(list, effect[k]) != vantic::TargetEdit::Done)
-            result = 0;
-    if (result) TargetListEffectOrder(list);
     std::free(effect);
     return result;
 }

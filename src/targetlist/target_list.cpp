@@ -85,9 +85,18 @@ int32_t vantic_TargetListRemoveTarget(TargetList *list, KorrinItem targetId) {
 
 int32_t vantic_TargetListReplaceTarget(TargetList *list, KorrinItem newId, KorrinItem oldId) {
     if (!list) return 0;
-    // Removing the old target after a failed addition would lose it without a replacement.
-    if (vantic::AppendTarget(list, newId) != TargetEdit::Done) return 0;
-    vantic::RemoveTarget(list, oldId);
+    // Both edits' arrays are made first: the old target is never lost without its replacement, nor
+    // the replacement added beside a target that stays.
+    const bool removes = oldId == newId || vantic_FindTargetOrder(list, oldId) >= 0;
+    vantic::SpareArrays appended, removed;
+    if (!vantic::ReserveArrays(list, list->numtargets + 1, appended) ||
+        (removes && !vantic::ReserveArrays(list, list->numtargets, removed))) {
+        vantic::ReleaseArrays(appended);
+        return 0;
+    }
+    vantic::AppendTarget(list, newId, &appended);
+    if (removes) vantic::RemoveTarget(list, oldId, &removed);
+    vantic::ReleaseArrays(removed);
     return 1;
 }
 
@@ -95,20 +104,12 @@ int32_t vantic_TargetListSwitchTargetOrder(TargetList *list, KorrinItem a, Korri
     if (!list) return 0;
     const int32_t ia = vantic_FindTargetOrder(list, a);
     const int32_t ib = vantic_FindTargetOrder(list, b);
-    void *scratch = nullptr;
-    if (ia >= 0 && ib >= 0 && ia != ib)
-        scratch = std::malloc(list->datasize > 0 && list->datasize <= SIZE_MAX ? static_cast<size_t>(list->datasize)
-                                                                              : 1);
+    void *scratch = ia >= 0 && ib >= 0 && ia != ib ? vantic::SwapScratch(list) : nullptr;
     if (!scratch) {
         vantic::TargetListMessage(list->objectid, "Couldn't switch TargetList order");
         return 0;
     }
-    const uint32_t id = list->targetid[ia];
-    list->targetid[ia] = list->targetid[ib];
-    list->targetid[ib] = id;
-    vantic::CopyElement(list, list->targetdata, ia, scratch, 0);
-    vantic::CopyElement(list, list->targetdata, ib, list->targetdata, ia);
-    vantic::CopyElement(list, scratch, 0, list->targetdata, ib);
+    vantic::SwapTargets(list, ia, ib, scratch);
     std::free(scratch);
     return 1;
 }

@@ -71,11 +71,34 @@ void ReplaceArrays(TargetList *list, uint32_t *ids, void *data) {
 
 }  // namespace
 
-TargetEdit AppendTarget(TargetList *list, KorrinItem target) {
+bool ReserveArrays(const TargetList *list, int32_t count, SpareArrays &spare) {
+    return AllocateTargetArrays(list, count, &spare.ids, &spare.data);
+}
+
+void ReleaseArrays(SpareArrays &spare) {
+    std::free(spare.ids);
+    std::free(spare.data);
+    spare = {};
+}
+
+namespace {
+
+// The spare arrays when given (the list takes them over), else new ones; false when out of memory.
+bool TakeArrays(const TargetList *list, int32_t count, SpareArrays *spare, uint32_t **ids, void **data) {
+    if (!spare) return AllocateTargetArrays(list, count, ids, data);
+    *ids = spare->ids;
+    *data = spare->data;
+    *spare = {};
+    return *ids && *data;
+}
+
+}  // namespace
+
+TargetEdit AppendTarget(TargetList *list, KorrinItem target, SpareArrays *spare) {
     const int32_t old = list->numtargets;
     uint32_t *ids = nullptr;
     void *data = nullptr;
-    if (!AllocateTargetArrays(list, old + 1, &ids, &data)) return TargetEdit::NoMemory;
+    if (!TakeArrays(list, old + 1, spare, &ids, &data)) return TargetEdit::NoMemory;
     list->numtargets = old + 1;  // callbacks already see the new count
     MoveEntries(list, ids, data, 0, 0, old);
     ids[old] = target;
@@ -84,13 +107,13 @@ TargetEdit AppendTarget(TargetList *list, KorrinItem target) {
     return TargetEdit::Done;
 }
 
-TargetEdit RemoveTarget(TargetList *list, KorrinItem target) {
+TargetEdit RemoveTarget(TargetList *list, KorrinItem target, SpareArrays *spare) {
     const int32_t k = vantic_FindTargetOrder(list, target);
     if (k < 0) return TargetEdit::Absent;
     const int32_t old = list->numtargets;
     uint32_t *ids = nullptr;
     void *data = nullptr;
-    if (!AllocateTargetArrays(list, old - 1, &ids, &data)) return TargetEdit::NoMemory;
+    if (!TakeArrays(list, old - 1, spare, &ids, &data)) return TargetEdit::NoMemory;
     list->numtargets = old - 1;  // callbacks already see the new count
     MoveEntries(list, ids, data, 0, 0, k);
     MoveEntries(list, ids, data, k + 1, k, old - 1 - k);
@@ -98,6 +121,19 @@ TargetEdit RemoveTarget(TargetList *list, KorrinItem target) {
     FreeElement(list, list->targetdata, k, target);
     ReplaceArrays(list, ids, data);
     return TargetEdit::Done;
+}
+
+void *SwapScratch(const TargetList *list) {
+    return std::malloc(list->datasize > 0 && list->datasize <= SIZE_MAX ? static_cast<size_t>(list->datasize) : 1);
+}
+
+void SwapTargets(TargetList *list, int32_t a, int32_t b, void *scratch) {
+    const uint32_t id = list->targetid[a];
+    list->targetid[a] = list->targetid[b];
+    list->targetid[b] = id;
+    CopyElement(list, list->targetdata, a, scratch, 0);
+    CopyElement(list, list->targetdata, b, list->targetdata, a);
+    CopyElement(list, scratch, 0, list->targetdata, b);
 }
 
 }  // namespace vantic
