@@ -1,13 +1,22 @@
-// Per-event cost of the brush on square grids of about 10k, 100k and 1M points, each as a ratio to
-// the pass over the data it cannot do without, measured in the same run (the summary at the end
-// prints the ratios, from CPU time, as the machine may be shared):
+// Per-event cost of the brush on the meshes users paint, each event as a ratio to the pass over the
+// data it cannot do without, measured in the same run (the summary at the end prints the ratios, from
+// CPU time, as the machine may be shared):
 //   - BaselinePoints: every point fetched once through the host. The floor of the ray-cast pick, the
-//     weights (straight, and connected with a small and a large brush, whose regions cover the same
-//     number of grid cells at every mesh size) and a mode-0 press through the host's mouse event
-//     (pick + straight weights + drawn brush);
+//     weights (straight, and connected with a small and a large brush) and a mode-0 press through the
+//     host's mouse event (pick + straight weights + drawn brush);
 //   - BaselineScreen: every point fetched and projected once, and every polygon's corners read once.
 //     The floor of the screen-space pick, of a mode-0 press that picks on screen (screen pick +
-//     straight weights + drawn brush) and of a box drag.
+//     straight weights + drawn brush) and of a box drag;
+//   - BaselineMesh: every point fetched once and every polygon's corners read once: the floor of
+//     adding the mesh as a target (which triangulates it and builds the pick's index).
+// The meshes, each seen head-on in the perspective view with the mouse on its nearest point:
+//   - grid-10k, grid-100k, grid-1M: square grids of quads, stored row by row;
+//   - scan, scan-shuffled: a scanned mesh (VANTIC_BENCH_SCAN, an OFF, PLY, STL or OBJ file; `./dev
+//     bench` installs one), each triangle split in four by its edge midpoints until it has a million
+//     points or more, new points appended in the order their edges are first met, as a modeller's
+//     subdivision stores them; then the same mesh with its points and polygons in random order;
+//   - blob, blob-shuffled: a generated irregular mesh (a sphere of uneven bands, its points pushed in
+//     and out, triangles of very different sizes) subdivided likewise, stored and shuffled.
 // The kernels run at the widest vector width the processor runs (printed above the summary);
 // VANTIC_VECTOR_WIDTH=avx2 or baseline times what a processor without the wider registers runs.
 // On a machine whose speed wanders, run repetitions interleaved at random, so that a drift touches the
@@ -18,9 +27,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <numeric>
+#include <random>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,6 +41,7 @@
 #include "loading/plugin_host.h"
 #include "model/host.h"
 #include "model/mesh.h"
+#include "model/mesh_files.h"
 #include "model/tools.h"
 #include "model/views.h"
 #include "services/service_map.h"
@@ -35,22 +49,150 @@
 
 namespace {
 
-constexpr int32_t kCentreX = 320, kCentreY = 240;
 constexpr const char *kKey = "BrushBench";
 
-// One brush on one grid of side x side quads, seen head-on from `side` units away in the perspective
-// view: a grid cell spans about 568 / side pixels at the centre.
+// ---- the meshes ----
+
+// Splits every triangle in four by its edge midpoints (other polygons are fanned into triangles
+// first); each new point is appended when its edge is first met.
+vhost::MeshData Subdivided(const vhost::MeshData &m) {
+    vhost::MeshData out;
+    out.points = m.points;
+    std::unordered_map<uint64_t, int32_t> midpoints;
+    auto middle = [&](int32_t a, int32_t b) {
+        const uint64_t key = static_cast<uint64_t>(std::min(a, b)) << 32 | static_cast<uint32_t>(std::max(a, b));
+        auto [at, fresh] = midpoints.try_emplace(key, static_cast<int32_t>(out.points.size()));
+        if (fresh) {
+            const vhost::Vec3 &p = m.points[static_cast<size_t>(a)], &q = m.points[static_cast<size_t>(b)];
+            out.points.push_back({(p[0] + q[0]) / 2, (p[1] + q[1]) / 2, (p[2] + q[2]) / 2});
+        }
+        return at->second;
+    };
+    for (const auto &polygon : m.polygons)
+        for (size_t i = 1; i + 1 < polygon.size(); ++i) {
+            const int32_t a = polygon[0], b = polygon[i], c = polygon[i + 1];
+            const int32_t ab = middle(a, b), bc = middle(b, c), ca = middle(c, a);
+            out.polygons.push_back({a, ab, ca});
+            out.polygons.push_back({ab, b, bc});
+            out.polygons.push_back({ca, bc, c});
+            out.polygons.push_back({ab, bc, ca});
+        }
+    return out;
+}
+
+vhost::MeshData SubdividedToAMillion(vhost::MeshData m) {
+    while (m.points.size() < 1000000) m = Subdivided(m);
+    return m;
+}
+
+// The same mesh with its points and its polygons in random order (a fixed seed).
+vhost::MeshData Shuffled(const vhost::MeshData &m) {
+    std::mt19937_64 random(2026);
+    std::vector<int32_t> where(m.points.size());
+    std::iota(where.begin(), where.end(), 0);
+    std::shuffle(where.begin(), where.end(), random);
+    vhost::MeshData out;
+    out.points.resize(m.points.size());
+    for (size_t i = 0; i < m.points.size(); ++i) out.points[static_cast<size_t>(where[i])] = m.points[i];
+    out.polygons = m.polygons;
+    for (auto &polygon : out.polygons)
+        for (int32_t &c : polygon) c = where[static_cast<size_t>(c)];
+    std::shuffle(out.polygons.begin(), out.polygons.end(), random);
+    return out;
+}
+
+// A sphere of uneven bands (some thin, some wide) whose points are pushed in and out: triangles of
+// very different sizes and shapes, as no grid has them.
+vhost::MeshData Blob() {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    constexpr int32_t kSegments = 96, kRings = 48;
+    std::vector<double> latitudes{0.0};
+    for (int32_t r = 0; r < kRings; ++r) latitudes.push_back(latitudes.back() + 0.2 + unit(random));
+    vhost::MeshData m;
+    for (int32_t r = 0; r <= kRings; ++r) {
+        const double phi = 3.141592653589793 * latitudes[static_cast<size_t>(r)] / latitudes.back();
+        for (int32_t s = 0; s < kSegments; ++s) {
+            const double theta = 6.283185307179586 * (s + 0.5 * (r % 2)) / kSegments;
+            const double radius = 1.0 + 0.3 * std::sin(3 * theta) * std::sin(2 * phi) + 0.05 * unit(random);
+            m.points.push_back({radius * std::sin(phi) * std::cos(theta), radius * std::cos(phi),
+                                radius * std::sin(phi) * std::sin(theta)});
+        }
+    }
+    for (int32_t r = 0; r < kRings; ++r)
+        for (int32_t s = 0; s < kSegments; ++s) {
+            const int32_t a = r * kSegments + s, b = r * kSegments + (s + 1) % kSegments;
+            const int32_t c = a + kSegments, d = b + kSegments;
+            m.polygons.push_back({a, c, b});
+            m.polygons.push_back({b, c, d});
+        }
+    return m;
+}
+
+// The scanned mesh `./dev bench` puts in place, or the one VANTIC_BENCH_SCAN names; empty when there
+// is none (its benchmarks then report an error).
+vhost::MeshData Scan() {
+    const char *path = std::getenv("VANTIC_BENCH_SCAN");
+    try {
+        return vhost::LoadMeshFile(path ? path : "build/bench-data/armadillo.off");
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "brush_bench: no scanned mesh: %s\n", e.what());
+        return {};
+    }
+}
+
+vhost::MeshData MeshOf(const std::string &label) {
+    if (label == "grid-10k") return vhost::MakeGrid(100, 100, 100, 100);
+    if (label == "grid-100k") return vhost::MakeGrid(316, 316, 316, 316);
+    if (label == "grid-1M") return vhost::MakeGrid(1000, 1000, 1000, 1000);
+    static vhost::MeshData scan, blob;  // made once, shuffled from the stored one
+    if (label.rfind("scan", 0) == 0 && scan.points.empty()) scan = SubdividedToAMillion(Scan());
+    if (label.rfind("blob", 0) == 0 && blob.points.empty()) blob = SubdividedToAMillion(Blob());
+    const vhost::MeshData &stored = label.rfind("scan", 0) == 0 ? scan : blob;
+    return label.find("shuffled") != std::string::npos ? Shuffled(stored) : stored;
+}
+
+// One brush on one mesh, seen head-on from the +z side with the whole mesh in the view, the mouse on
+// a point at its front.
 struct Scene {
-    explicit Scene(int32_t side) : side(side) {
+    explicit Scene(const std::string &label) : label(label) {
+        const vhost::MeshData data = MeshOf(label);
+        points = static_cast<int32_t>(data.points.size());
+        polygons = static_cast<int32_t>(data.polygons.size());
+        double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+        for (const vhost::Vec3 &p : data.points)
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], p[k]);
+                hi[k] = std::max(hi[k], p[k]);
+            }
+        // Among the points in the front tenth of the depth, the one nearest the middle of the view.
+        size_t nearest = 0;
+        double best = HUGE_VAL;
+        for (size_t i = 0; i < data.points.size(); ++i) {
+            const vhost::Vec3 &p = data.points[i];
+            const double dx = p[0] - (lo[0] + hi[0]) / 2, dy = p[1] - (lo[1] + hi[1]) / 2;
+            if (p[2] < hi[2] - 0.1 * (hi[2] - lo[2]) || dx * dx + dy * dy >= best) continue;
+            best = dx * dx + dy * dy;
+            nearest = i;
+        }
         vhost::Viewport &view = plugin.host.scene.views.currentView();
-        view.dolly = side;
-        pixelsPerCell = (view.height / 2.0) / std::tan(view.fieldOfView / 2.0) / side;
+        const double size = std::max(hi[0] - lo[0], hi[1] - lo[1]);
+        for (int k = 0; k < 3; ++k) view.move[static_cast<size_t>(k)] = -(lo[k] + hi[k]) / 2;
+        view.move[2] = -hi[2];
+        view.dolly = size;
+        pixelsPerUnit = (view.height / 2.0) / std::tan(view.fieldOfView / 2.0) / size;
         action = static_cast<KorrinItem>(fn<vantic_CreateBrush_t>("vantic_CreateBrush")(kKey, 1));
         brush = fn<vantic_FetchBrush_t>("vantic_FetchBrush")(action, kKey, 1);
-        mesh = vhost::AddMesh(plugin.host, "grid", vhost::MakeGrid(side, side, side, side));
+        mesh = vhost::AddMesh(plugin.host, "mesh", data);
         fn<vantic_BrushAddTarget_t>("vantic_BrushAddTarget")(brush, mesh);
-        brush->mouseX = kCentreX;
-        brush->mouseY = kCentreY;
+        double screen[3] = {0.0, 0.0, 0.0};
+        if (!data.points.empty())
+            vhost::ServiceAs<fxWorldScreenConversion_fn>("fxWorldScreenConversion")(
+                data.points[nearest].data(), screen, KORRIN_WORLD_TO_SCREEN);
+        mouseX = static_cast<int32_t>(std::lround(screen[0]));
+        mouseY = static_cast<int32_t>(std::lround(screen[1]));
+        brush->mouseX = mouseX;
+        brush->mouseY = mouseY;
         brush->viewType = 2;
     }
     ~Scene() { fn<vantic_DeleteBrush_t>("vantic_DeleteBrush")(action, kKey, 1); }
@@ -59,22 +201,22 @@ struct Scene {
     F *fn(const char *name) const {
         return plugin.function<F>(name);
     }
-    int32_t points() const { return (side + 1) * (side + 1); }
 
-    int32_t side;
+    std::string label;
+    int32_t points = 0, polygons = 0, mouseX = 0, mouseY = 0;
     vhost::PluginHost plugin;
-    double pixelsPerCell = 1.0;
+    double pixelsPerUnit = 1.0;
     KorrinItem action = 0, mesh = 0;
     Brush *brush = nullptr;
 };
 
-// Only one host may be alive (the services act on the newest), so the scene of one size is kept
-// while the benchmarks of that size run, which are registered together.
-Scene &SceneOf(int32_t side) {
+// Only one host may be alive (the services act on the newest), so the scene of one mesh is kept
+// while the benchmarks of that mesh run, which are registered together.
+Scene &SceneOf(const std::string &label) {
     static std::unique_ptr<Scene> scene;
-    if (!scene || scene->side != side) {
+    if (!scene || scene->label != label) {
         scene.reset();
-        scene = std::make_unique<Scene>(side);
+        scene = std::make_unique<Scene>(label);
     }
     return *scene;
 }
@@ -85,45 +227,63 @@ void FetchPoints(benchmark::State &state, Scene &s) {
     auto *meshPoint = vhost::ServiceAs<fxMeshPoint_fn>("fxMeshPoint");
     for (auto _ : state) {
         double p[3];
-        for (int32_t i = 0; i < s.points(); ++i) {
+        for (int32_t i = 0; i < s.points; ++i) {
             meshPoint(s.mesh, i, p, 1);
             benchmark::DoNotOptimize(p);
         }
     }
 }
 
+void FetchPolygons(Scene &s) {
+    static auto *meshPoly = vhost::ServiceAs<fxMeshPoly_fn>("fxMeshPoly");
+    int32_t corners[16], count = 0, flags = 0;
+    for (int32_t j = 0; j < s.polygons; ++j) {
+        meshPoly(s.mesh, j, corners, 16, &count, &flags, 0);
+        benchmark::DoNotOptimize(corners);
+    }
+}
+
 void FetchProjectedPointsAndPolygons(benchmark::State &state, Scene &s) {
     auto *meshPoint = vhost::ServiceAs<fxMeshPoint_fn>("fxMeshPoint");
     auto *toScreen = vhost::ServiceAs<fxWorldScreenConversion_fn>("fxWorldScreenConversion");
-    auto *meshPoly = vhost::ServiceAs<fxMeshPoly_fn>("fxMeshPoly");
-    const int32_t polygons = s.side * s.side;
     for (auto _ : state) {
         double p[3], screen[3];
-        for (int32_t i = 0; i < s.points(); ++i) {
+        for (int32_t i = 0; i < s.points; ++i) {
             meshPoint(s.mesh, i, p, 1);
             toScreen(p, screen, 0);
             benchmark::DoNotOptimize(screen);
         }
-        int32_t corners[16], count = 0, flags = 0;
-        for (int32_t j = 0; j < polygons; ++j) {
-            meshPoly(s.mesh, j, corners, 16, &count, &flags, 0);
-            benchmark::DoNotOptimize(corners);
+        FetchPolygons(s);
+    }
+}
+
+void FetchPointsAndPolygons(benchmark::State &state, Scene &s) {
+    auto *meshPoint = vhost::ServiceAs<fxMeshPoint_fn>("fxMeshPoint");
+    for (auto _ : state) {
+        double p[3];
+        for (int32_t i = 0; i < s.points; ++i) {
+            meshPoint(s.mesh, i, p, 1);
+            benchmark::DoNotOptimize(p);
         }
+        FetchPolygons(s);
     }
 }
 
 // ---- the brush ----
+
+bool Missed(benchmark::State &state, Scene &s, const char *what) {
+    if (s.brush->hitTarget == s.mesh) return false;
+    state.SkipWithError(what);
+    return true;
+}
 
 void Press(benchmark::State &state, Scene &s, int32_t pickMode) {
     s.brush->mode = 0;
     s.brush->weightMode = 0;
     s.brush->pickMode = pickMode;
     for (auto _ : state) {
-        vhost::Press(s.plugin.host, s.action, kCentreX, kCentreY, 0);
-        if (s.brush->hitTarget != s.mesh) {
-            state.SkipWithError("the press missed the grid");
-            break;
-        }
+        vhost::Press(s.plugin.host, s.action, s.mouseX, s.mouseY, 0);
+        if (Missed(state, s, "the press missed the mesh")) break;
     }
     s.brush->pickMode = 0;
 }
@@ -132,21 +292,19 @@ void RayCast(benchmark::State &state, Scene &s) {
     s.brush->pickMode = 0;
     auto *cast = s.fn<vantic_BrushRayCast_t>("vantic_BrushRayCast");
     for (auto _ : state)
-        if (!cast(s.brush)) {
-            state.SkipWithError("the pick missed the grid");
-            break;
-        }
+        if (!cast(s.brush) && Missed(state, s, "the pick missed the mesh")) break;
 }
 
-void Weights(benchmark::State &state, Scene &s, int32_t weightMode, double cells) {
+void Weights(benchmark::State &state, Scene &s, int32_t weightMode, double pixels) {
     s.brush->pickMode = 0;
     s.brush->weightMode = weightMode;
-    s.brush->radius = cells > 0 ? cells * s.pixelsPerCell : 100.0;
+    s.brush->radius = pixels;
     s.fn<vantic_BrushRayCast_t>("vantic_BrushRayCast")(s.brush);
+    if (Missed(state, s, "the pick missed the mesh")) return;
     auto *weights = s.fn<vantic_BrushCalculateWeights_t>("vantic_BrushCalculateWeights");
     for (auto _ : state) weights(s.brush);
     int32_t covered = 0;
-    for (int32_t i = 0; i < s.points(); ++i) covered += s.brush->weights[0][i] > 1e-7;
+    for (int32_t i = 0; i < s.points; ++i) covered += s.brush->weights[0][i] > 1e-7;
     state.counters["covered"] = covered;
     s.brush->radius = 100.0;
 }
@@ -161,10 +319,25 @@ void ScreenPick(benchmark::State &state, Scene &s) {
 void BoxDrag(benchmark::State &state, Scene &s) {
     s.brush->mode = 8;
     vhost::Host &host = s.plugin.host;
-    vhost::Press(host, s.action, kCentreX - 100, kCentreY - 100, 0);
-    for (auto _ : state) vhost::Drag(host, s.action, kCentreX + 100, kCentreY + 100, 0);
-    vhost::Release(host, s.action, kCentreX + 100, kCentreY + 100, 0);
+    vhost::Press(host, s.action, s.mouseX - 100, s.mouseY - 100, 0);
+    for (auto _ : state) vhost::Drag(host, s.action, s.mouseX + 100, s.mouseY + 100, 0);
+    vhost::Release(host, s.action, s.mouseX + 100, s.mouseY + 100, 0);
     s.brush->mode = 0;
+}
+
+// Adding the mesh as a second target (triangulating it and building the pick's index) and removing
+// it again, which frees what the add made.
+void AddTarget(benchmark::State &state, Scene &s) {
+    auto *add = s.fn<vantic_BrushAddTarget_t>("vantic_BrushAddTarget");
+    auto *remove = s.fn<vantic_BrushRemoveTarget_t>("vantic_BrushRemoveTarget");
+    remove(s.brush, s.mesh);
+    for (auto _ : state) {
+        add(s.brush, s.mesh);
+        state.PauseTiming();
+        remove(s.brush, s.mesh);
+        state.ResumeTiming();
+    }
+    add(s.brush, s.mesh);
 }
 
 using Body = void (*)(benchmark::State &, Scene &);
@@ -181,11 +354,11 @@ std::vector<std::string> &Registered() {
     return names;
 }
 
-void Register(const std::string &name, const char *label, int32_t side, const std::string &floor, Body body) {
+void Register(const std::string &name, const std::string &label, const std::string &floor, Body body) {
     const std::string full = name + "/" + label;
     Registered().push_back(full);
     if (!floor.empty()) FloorOf()[full] = floor + "/" + label;
-    benchmark::RegisterBenchmark(full.c_str(), [side, body](benchmark::State &state) { body(state, SceneOf(side)); })
+    benchmark::RegisterBenchmark(full.c_str(), [label, body](benchmark::State &state) { body(state, SceneOf(label)); })
         ->Unit(benchmark::kMillisecond);
 }
 
@@ -232,22 +405,23 @@ private:
 }  // namespace
 
 int main(int argc, char **argv) {
-    // 101², 317² and 1001² points. Each floor runs before the events measured against it.
-    for (auto [side, label] : {std::pair{100, "10k"}, {316, "100k"}, {1000, "1M"}}) {
-        const std::string points = "BaselinePoints", screen = "BaselineScreen";
-        Register(points, label, side, "", &FetchPoints);
-        Register(screen, label, side, "", &FetchProjectedPointsAndPolygons);
-        Register("PressMode0", label, side, points, [](benchmark::State &st, Scene &s) { Press(st, s, 0); });
-        Register("RayCastPick", label, side, points, &RayCast);
-        Register("StraightWeights", label, side, points,
-                 [](benchmark::State &st, Scene &s) { Weights(st, s, 0, 0); });
-        Register("ConnectedWeights5Cells", label, side, points,
-                 [](benchmark::State &st, Scene &s) { Weights(st, s, 1, 5); });
-        Register("ConnectedWeights50Cells", label, side, points,
-                 [](benchmark::State &st, Scene &s) { Weights(st, s, 1, 50); });
-        Register("ScreenPick", label, side, screen, &ScreenPick);
-        Register("PressMode0ScreenPick", label, side, screen, [](benchmark::State &st, Scene &s) { Press(st, s, 1); });
-        Register("BoxDrag", label, side, screen, &BoxDrag);
+    // Each floor runs before the events measured against it.
+    for (const char *label : {"grid-10k", "grid-100k", "grid-1M", "scan", "scan-shuffled", "blob", "blob-shuffled"}) {
+        const std::string points = "BaselinePoints", screen = "BaselineScreen", mesh = "BaselineMesh";
+        Register(points, label, "", &FetchPoints);
+        Register(screen, label, "", &FetchProjectedPointsAndPolygons);
+        Register(mesh, label, "", &FetchPointsAndPolygons);
+        Register("PressMode0", label, points, [](benchmark::State &st, Scene &s) { Press(st, s, 0); });
+        Register("RayCastPick", label, points, &RayCast);
+        Register("StraightWeights", label, points, [](benchmark::State &st, Scene &s) { Weights(st, s, 0, 100); });
+        Register("ConnectedWeights10px", label, points,
+                 [](benchmark::State &st, Scene &s) { Weights(st, s, 1, 10); });
+        Register("ConnectedWeights100px", label, points,
+                 [](benchmark::State &st, Scene &s) { Weights(st, s, 1, 100); });
+        Register("ScreenPick", label, screen, &ScreenPick);
+        Register("PressMode0ScreenPick", label, screen, [](benchmark::State &st, Scene &s) { Press(st, s, 1); });
+        Register("BoxDrag", label, screen, &BoxDrag);
+        Register("AddTarget", label, mesh, &AddTarget);
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

@@ -44,6 +44,7 @@ struct Choice {
     bool taken = false;
     int32_t target = 0;  // position in the target list
     int32_t polygon = 0;
+    const TriangleIndex *index = nullptr;  // when set, polygon holds the index's triangle number
     int32_t corners[3] = {0, 0, 0};
     double weights[3] = {0, 0, 0};
     double positions[3][3] = {};  // the corners' positions, as the test saw them
@@ -66,21 +67,26 @@ bool Offer(Choice &choice, const PixelRay &ray, const double *p0, const double *
     return true;
 }
 
-// Offers triangle k of the target's index, or of its mesh record, to the exact test; corners the
-// host does not have are never offered (checked against count).
+// Offers triangles of target t to the exact test; corners the host does not have are never offered.
 struct TargetWalk {
     Choice &choice;
     const PixelRay &ray;
     PointSnapshot &points;
     int32_t t, count;
+    const double *xyz;  // the snapshot's positions; null without memory for them
 
-    void offer(const int32_t *c, int32_t polygon) {
-        if (!(c[0] >= 0 && c[0] < count && c[1] >= 0 && c[1] < count && c[2] >= 0 && c[2] < count)) return;
+    bool offer(const int32_t *c) {
+        if (!(c[0] >= 0 && c[0] < count && c[1] >= 0 && c[1] < count && c[2] >= 0 && c[2] < count)) return false;
         double p[3][3];
-        for (int i = 0; i < 3; ++i) points.position(t, c[i], p[i]);
-        if (!Offer(choice, ray, p[0], p[1], p[2], c)) return;
+        if (xyz) {
+            for (int i = 0; i < 3; ++i)
+                for (int k = 0; k < 3; ++k) p[i][k] = xyz[3 * static_cast<size_t>(c[i]) + k];
+        } else {
+            for (int i = 0; i < 3; ++i) points.position(t, c[i], p[i]);
+        }
+        if (!Offer(choice, ray, p[0], p[1], p[2], c)) return false;
         choice.target = t;
-        choice.polygon = polygon;
+        return true;
     }
 };
 
@@ -88,18 +94,26 @@ void PickTarget(Choice &choice, const PixelRay &ray, PointSnapshot &points, cons
                 std::vector<int32_t> &candidates) {
     const TriangleMesh *mesh = brush->targetMeshes ? brush->targetMeshes[t] : nullptr;
     if (!mesh || !mesh->polygons) return;
-    TargetWalk walk{choice, ray, points, t, points.pointCount(t)};
+    TargetWalk walk{choice, ray, points, t, points.pointCount(t), points.positions(t)};
     // The candidates in the defined order: the same hit as the walk over every triangle below.
     const TriangleIndex *index = points.index(t);
     candidates.clear();
     if (index && RayCandidates(*index, ray.origin, ray.direction, candidates)) {
-        for (int32_t k : candidates) walk.offer(TriangleCorners(*index, k), PolygonOfTriangle(*index, k));
+        for (int32_t k : candidates)
+            if (walk.offer(TriangleCorners(*index, k))) {
+                choice.index = index;
+                choice.polygon = k;  // a triangle, until the pick names its polygon
+            }
         return;
     }
     for (int32_t j = 0; j < mesh->polygonCount; ++j) {
         const PolygonTriangles &polygon = mesh->polygons[j];
         if (!polygon.triangles) continue;
-        for (int32_t k = 0; k < polygon.triangleCount; ++k) walk.offer(polygon.triangles[k].corners, j);
+        for (int32_t k = 0; k < polygon.triangleCount; ++k)
+            if (walk.offer(polygon.triangles[k].corners)) {
+                choice.index = nullptr;
+                choice.polygon = j;
+            }
     }
 }
 
@@ -115,7 +129,7 @@ int32_t BrushRayCastOn(Brush *brush, PointSnapshot &points) {
         return 0;
     }
     brush->hitTarget = points.target(choice.target);
-    brush->hitPolygon = choice.polygon;
+    brush->hitPolygon = choice.index ? PolygonOfTriangle(*choice.index, choice.polygon) : choice.polygon;
     for (int i = 0; i < 3; ++i) {
         brush->hitTriangle[i] = static_cast<uint32_t>(choice.corners[i]);
         brush->hitBarycentric[i] = choice.weights[i];

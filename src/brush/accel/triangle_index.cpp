@@ -30,16 +30,15 @@ struct TriangleIndex {
     // Clusters: triangles grouped along a space-filling curve over their centres.
     int32_t clusterCount = 0;
     std::vector<int32_t> clusterTriangles;  // cluster c's are [c * kClusterTriangles, ...), ascending within
-    // Each point used by a triangle has one home cluster (the first to use it); each cluster's box is
-    // the union of the home boxes of the clusters whose points its triangles use (its reach), so a
-    // point is read once per call whatever the number of clusters that share it.
+    // Each point used by a triangle has one home cluster (the first to use it), where a change to it
+    // is marked during the refresh; a cluster is refitted when a change is marked in any cluster whose
+    // points its triangles use (its reach).
     std::vector<int32_t> home;              // per point below cornerBound; -1 when unused
-    std::vector<int32_t> homeStart, homePoints;
     std::vector<int32_t> reachStart, reach;
     // Kept from call to call, and compared with the host's positions on every refresh.
     std::vector<double> xyz;
     int32_t count = -1;                     // points kept; -1 before the first read
-    std::vector<Box> homeBox, box;
+    std::vector<Box> box;
     std::vector<Shape> shape;
     std::vector<uint8_t> moved;             // per home cluster: a point of it changed since the refit
     bool allMoved = true;
@@ -143,7 +142,7 @@ void ForEachClusterTriangle(const TriangleIndex &index, int32_t c, Visit &&visit
     for (size_t i = first; i < last; ++i) visit(index.clusterTriangles[i]);
 }
 
-// Home clusters, the points of each, and each cluster's reach.
+// Home clusters and each cluster's reach.
 void Link(TriangleIndex &index) {
     const size_t clusters = static_cast<size_t>(index.clusterCount);
     index.home.assign(static_cast<size_t>(index.cornerBound), -1);
@@ -154,16 +153,6 @@ void Link(TriangleIndex &index) {
                 if (p >= 0 && index.home[static_cast<size_t>(p)] < 0) index.home[static_cast<size_t>(p)] = c;
             }
         });
-    index.homeStart.assign(clusters + 1, 0);
-    for (int32_t h : index.home)
-        if (h >= 0) ++index.homeStart[static_cast<size_t>(h) + 1];
-    for (size_t c = 0; c < clusters; ++c) index.homeStart[c + 1] += index.homeStart[c];
-    index.homePoints.resize(static_cast<size_t>(index.homeStart[clusters]));
-    std::vector<int32_t> next(index.homeStart.begin(), index.homeStart.end() - 1);
-    for (int32_t p = 0; p < index.cornerBound; ++p) {
-        const int32_t h = index.home[static_cast<size_t>(p)];
-        if (h >= 0) index.homePoints[static_cast<size_t>(next[static_cast<size_t>(h)]++)] = p;
-    }
     std::vector<int32_t> seen(clusters, -1);
     index.reachStart.assign(clusters + 1, 0);
     for (int32_t c = 0; c < index.clusterCount; ++c) {
@@ -179,24 +168,16 @@ void Link(TriangleIndex &index) {
         });
         index.reachStart[static_cast<size_t>(c) + 1] = static_cast<int32_t>(index.reach.size());
     }
-    index.homeBox.resize(clusters);
     index.box.resize(clusters);
     index.shape.resize(clusters);
     index.moved.assign(clusters, 0);
 }
 
+// Recomputes the box and shape of every cluster a marked change may touch, from its triangles'
+// corners: only the triangles the pick may offer (corners the host has) count.
 void Refit(TriangleIndex &index) {
     const double *xyz = index.xyz.data();
     const int32_t n = index.count;
-    for (int32_t h = 0; h < index.clusterCount; ++h) {
-        if (!index.allMoved && !index.moved[static_cast<size_t>(h)]) continue;
-        Box b;
-        for (int32_t q = index.homeStart[static_cast<size_t>(h)]; q < index.homeStart[static_cast<size_t>(h) + 1]; ++q) {
-            const int32_t p = index.homePoints[static_cast<size_t>(q)];
-            if (p < n) b.grow(xyz + 3 * static_cast<size_t>(p));
-        }
-        index.homeBox[static_cast<size_t>(h)] = b;
-    }
     for (int32_t c = 0; c < index.clusterCount; ++c) {
         const int32_t *first = index.reach.data() + index.reachStart[static_cast<size_t>(c)];
         const int32_t *last = index.reach.data() + index.reachStart[static_cast<size_t>(c) + 1];
@@ -204,16 +185,16 @@ void Refit(TriangleIndex &index) {
         for (const int32_t *h = first; h < last && !touched; ++h) touched = index.moved[static_cast<size_t>(*h)] != 0;
         if (!touched) continue;
         Box b;
-        for (const int32_t *h = first; h < last; ++h) b.grow(index.homeBox[static_cast<size_t>(*h)]);
-        index.box[static_cast<size_t>(c)] = b;
         Shape s;
         ForEachClusterTriangle(index, c, [&](int32_t k) {
             const int32_t *t = index.corners.data() + 3 * static_cast<size_t>(k);
             if (!Within(t[0], n) || !Within(t[1], n) || !Within(t[2], n)) return;  // never a candidate
-            const Shape one = Shape::Of(xyz + 3 * static_cast<size_t>(t[0]), xyz + 3 * static_cast<size_t>(t[1]),
-                                      xyz + 3 * static_cast<size_t>(t[2]));
-            s.grow(one);
+            const double *p[3] = {xyz + 3 * static_cast<size_t>(t[0]), xyz + 3 * static_cast<size_t>(t[1]),
+                                  xyz + 3 * static_cast<size_t>(t[2])};
+            for (const double *corner : p) b.grow(corner);
+            s.grow(Shape::Of(p[0], p[1], p[2]));
         });
+        index.box[static_cast<size_t>(c)] = b;
         index.shape[static_cast<size_t>(c)] = s;
     }
     std::fill(index.moved.begin(), index.moved.end(), 0);
@@ -238,6 +219,7 @@ TriangleIndex *BuildTriangleIndex(const TriangleMesh *mesh, KorrinItem target) {
         index->count = count > 0 ? count : 0;
         Cluster(*index);
         Link(*index);
+        Refit(*index);  // the first call then finds the bounds made
         return index.release();
     } catch (const std::bad_alloc &) {
         return nullptr;
