@@ -11,6 +11,9 @@ namespace vfuzz {
 int SceneFile(const uint8_t *data, size_t size);       // scene files, and vector lists on their streams
 int Expression(const uint8_t *data, size_t size);      // the host's expression language
 int ObjMesh(const uint8_t *data, size_t size);         // OBJ meshes
+int PlyMesh(const uint8_t *data, size_t size);         // PLY meshes, ASCII and binary
+int StlMesh(const uint8_t *data, size_t size);         // STL meshes, ASCII and binary
+int OffMesh(const uint8_t *data, size_t size);         // OFF meshes
 int Session(const uint8_t *data, size_t size);         // sandbox session scripts; small ones are run
 int Triangulate(const uint8_t *data, size_t size);     // the ear-cutting triangulator
 int RbfCalls(const uint8_t *data, size_t size);        // RBF records driven by a byte stream
@@ -25,6 +28,7 @@ inline constexpr Target kTargets[] = {
     {"scene_file", SceneFile}, {"expression", Expression},     {"obj_mesh", ObjMesh},
     {"session", Session},      {"triangulate", Triangulate},   {"rbf_calls", RbfCalls},
     {"target_list_calls", TargetListCalls},
+    {"ply_mesh", PlyMesh},     {"stl_mesh", StlMesh},         {"off_mesh", OffMesh},
 };
 
 }  // namespace vfuzz
