@@ -24,11 +24,15 @@ std::string WriteTemporary(const uint8_t *data, size_t size, const char *extensi
     return path;
 }
 
+void EnterLinkedModule(vhost::Host &host) {
+    char name[256] = {};
+    if (korrinEntry(name, &vhost::FindService, host.version, host.kind) != 0) Broken("the module did not enter");
+}
+
 vhost::Host &LinkedHost() {
     static vhost::Host *host = [] {
         auto *h = new vhost::Host();
-        char name[256] = {};
-        if (korrinEntry(name, &vhost::FindService, h->version, h->kind) != 0) Broken("the module did not enter");
+        EnterLinkedModule(*h);
         return h;
     }();
     return *host;

@@ -40,6 +40,9 @@ private:
 
 // One host for the whole process, with the linked module's copy entered into it on first use.
 vhost::Host &LinkedHost();
+// Enters the linked module's copy into a host of the caller's: its functions and the brush module are
+// registered there, so the host's registry and events reach them.
+void EnterLinkedModule(vhost::Host &host);
 
 // Stops the process: the target found a broken rule.
 [[noreturn]] void Broken(const char *rule);

@@ -18,6 +18,7 @@ int Session(const uint8_t *data, size_t size);         // sandbox session script
 int Triangulate(const uint8_t *data, size_t size);     // the ear-cutting triangulator
 int RbfCalls(const uint8_t *data, size_t size);        // RBF records driven by a byte stream
 int TargetListCalls(const uint8_t *data, size_t size); // target lists driven by a byte stream
+int BrushCalls(const uint8_t *data, size_t size);      // a client's calls and the host's edits in any order
 
 struct Target {
     const char *name;  // also its folder under fuzz/regressions/ and fuzz/corpus/
@@ -27,7 +28,7 @@ struct Target {
 inline constexpr Target kTargets[] = {
     {"scene_file", SceneFile}, {"expression", Expression},     {"obj_mesh", ObjMesh},
     {"session", Session},      {"triangulate", Triangulate},   {"rbf_calls", RbfCalls},
-    {"target_list_calls", TargetListCalls},
+    {"target_list_calls", TargetListCalls}, {"brush_calls", BrushCalls},
     {"ply_mesh", PlyMesh},     {"stl_mesh", StlMesh},         {"off_mesh", OffMesh},
 };
 
