@@ -30,10 +30,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <numeric>
-#include <random>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,6 +39,7 @@
 #include "model/host.h"
 #include "model/mesh.h"
 #include "model/mesh_files.h"
+#include "model/mesh_variants.h"
 #include "model/tools.h"
 #include "model/views.h"
 #include "services/service_map.h"
@@ -52,82 +50,6 @@ namespace {
 constexpr const char *kKey = "BrushBench";
 
 // ---- the meshes ----
-
-// Splits every triangle in four by its edge midpoints (other polygons are fanned into triangles
-// first); each new point is appended when its edge is first met.
-vhost::MeshData Subdivided(const vhost::MeshData &m) {
-    vhost::MeshData out;
-    out.points = m.points;
-    std::unordered_map<uint64_t, int32_t> midpoints;
-    auto middle = [&](int32_t a, int32_t b) {
-        const uint64_t key = static_cast<uint64_t>(std::min(a, b)) << 32 | static_cast<uint32_t>(std::max(a, b));
-        auto [at, fresh] = midpoints.try_emplace(key, static_cast<int32_t>(out.points.size()));
-        if (fresh) {
-            const vhost::Vec3 &p = m.points[static_cast<size_t>(a)], &q = m.points[static_cast<size_t>(b)];
-            out.points.push_back({(p[0] + q[0]) / 2, (p[1] + q[1]) / 2, (p[2] + q[2]) / 2});
-        }
-        return at->second;
-    };
-    for (const auto &polygon : m.polygons)
-        for (size_t i = 1; i + 1 < polygon.size(); ++i) {
-            const int32_t a = polygon[0], b = polygon[i], c = polygon[i + 1];
-            const int32_t ab = middle(a, b), bc = middle(b, c), ca = middle(c, a);
-            out.polygons.push_back({a, ab, ca});
-            out.polygons.push_back({ab, b, bc});
-            out.polygons.push_back({ca, bc, c});
-            out.polygons.push_back({ab, bc, ca});
-        }
-    return out;
-}
-
-vhost::MeshData SubdividedToAMillion(vhost::MeshData m) {
-    while (m.points.size() < 1000000) m = Subdivided(m);
-    return m;
-}
-
-// The same mesh with its points and its polygons in random order (a fixed seed).
-vhost::MeshData Shuffled(const vhost::MeshData &m) {
-    std::mt19937_64 random(2026);
-    std::vector<int32_t> where(m.points.size());
-    std::iota(where.begin(), where.end(), 0);
-    std::shuffle(where.begin(), where.end(), random);
-    vhost::MeshData out;
-    out.points.resize(m.points.size());
-    for (size_t i = 0; i < m.points.size(); ++i) out.points[static_cast<size_t>(where[i])] = m.points[i];
-    out.polygons = m.polygons;
-    for (auto &polygon : out.polygons)
-        for (int32_t &c : polygon) c = where[static_cast<size_t>(c)];
-    std::shuffle(out.polygons.begin(), out.polygons.end(), random);
-    return out;
-}
-
-// A sphere of uneven bands (some thin, some wide) whose points are pushed in and out: triangles of
-// very different sizes and shapes, as no grid has them.
-vhost::MeshData Blob() {
-    std::mt19937_64 random(7);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    constexpr int32_t kSegments = 96, kRings = 48;
-    std::vector<double> latitudes{0.0};
-    for (int32_t r = 0; r < kRings; ++r) latitudes.push_back(latitudes.back() + 0.2 + unit(random));
-    vhost::MeshData m;
-    for (int32_t r = 0; r <= kRings; ++r) {
-        const double phi = 3.141592653589793 * latitudes[static_cast<size_t>(r)] / latitudes.back();
-        for (int32_t s = 0; s < kSegments; ++s) {
-            const double theta = 6.283185307179586 * (s + 0.5 * (r % 2)) / kSegments;
-            const double radius = 1.0 + 0.3 * std::sin(3 * theta) * std::sin(2 * phi) + 0.05 * unit(random);
-            m.points.push_back({radius * std::sin(phi) * std::cos(theta), radius * std::cos(phi),
-                                radius * std::sin(phi) * std::sin(theta)});
-        }
-    }
-    for (int32_t r = 0; r < kRings; ++r)
-        for (int32_t s = 0; s < kSegments; ++s) {
-            const int32_t a = r * kSegments + s, b = r * kSegments + (s + 1) % kSegments;
-            const int32_t c = a + kSegments, d = b + kSegments;
-            m.polygons.push_back({a, c, b});
-            m.polygons.push_back({b, c, d});
-        }
-    return m;
-}
 
 // The scanned mesh `./dev bench` puts in place, or the one VANTIC_BENCH_SCAN names; empty when there
 // is none (its benchmarks then report an error).
@@ -146,10 +68,10 @@ vhost::MeshData MeshOf(const std::string &label) {
     if (label == "grid-100k") return vhost::MakeGrid(316, 316, 316, 316);
     if (label == "grid-1M") return vhost::MakeGrid(1000, 1000, 1000, 1000);
     static vhost::MeshData scan, blob;  // made once, shuffled from the stored one
-    if (label.rfind("scan", 0) == 0 && scan.points.empty()) scan = SubdividedToAMillion(Scan());
-    if (label.rfind("blob", 0) == 0 && blob.points.empty()) blob = SubdividedToAMillion(Blob());
+    if (label.rfind("scan", 0) == 0 && scan.points.empty()) scan = vhost::SubdividedTo(Scan(), 1000000);
+    if (label.rfind("blob", 0) == 0 && blob.points.empty()) blob = vhost::SubdividedTo(vhost::MakeBlob(7), 1000000);
     const vhost::MeshData &stored = label.rfind("scan", 0) == 0 ? scan : blob;
-    return label.find("shuffled") != std::string::npos ? Shuffled(stored) : stored;
+    return label.find("shuffled") != std::string::npos ? vhost::Shuffled(stored, 2026) : stored;
 }
 
 // One brush on one mesh, seen head-on from the +z side with the whole mesh in the view, the mouse on

@@ -380,6 +380,42 @@ TEST(LineMargin, NeverRulesOutWhatTheExactTestHits) {
     // are ruled out.
     EXPECT_GT(hits, 20000);
     EXPECT_GT(ruledOut, wellShapedAside * 97 / 100);
+
+    // Needles seen nearly edge-on whose tip stops short of the ray: rounding makes the exact test
+    // accept some of them with the ray up to a needle's length past the tip, outside their box. The
+    // margin must keep every one.
+    int farHits = 0;
+    for (int n = 0; n < 400000; ++n) {
+        double o[3], d[3], any[3], axis[3], across[3];
+        for (int k = 0; k < 3; ++k) {
+            o[k] = 1000.0 * unit(random);
+            d[k] = unit(random);
+            any[k] = unit(random);
+        }
+        vantic_Normalize(d);
+        vantic::geo::Cross(d, any, axis);
+        vantic_Normalize(axis);
+        vantic::geo::Cross(d, axis, across);
+        const double s = 1000.0 * (1.5 + unit(random)), length = std::ldexp(1.0, -(n % 20));
+        const double half = length * std::ldexp(1.0, -5 - (n / 20) % 40), tilt = std::ldexp(1.0, -(n / 800) % 30);
+        const double gap = length * std::ldexp(1.0, -(n / 24000) % 30);
+        double a[3], b[3], c[3];
+        for (int k = 0; k < 3; ++k) {
+            a[k] = o[k] + s * d[k] + gap * axis[k];
+            b[k] = a[k] + length * axis[k] + half * (across[k] + tilt * d[k]);
+            c[k] = a[k] + length * axis[k] - half * (across[k] + tilt * d[k]);
+        }
+        double t = 0.0, w[3];
+        for (const double *p1 : {b, c}) {
+            const double *p2 = p1 == b ? c : b;
+            if (!vantic_RayIntersectTriangle2(o, d, a, p1, p2, &t, w, 1)) continue;
+            ++farHits;
+            vantic::Box box;
+            for (const double *corner : {static_cast<const double *>(a), p1, p2}) box.grow(corner);
+            ASSERT_TRUE(vantic::Line(o, d).mayMeet(box, vantic::Shape::Of(a, p1, p2))) << "needle " << n;
+        }
+    }
+    EXPECT_GT(farHits, 1000);
 }
 
 // Sets (or, with null, removes) a variable of this process's environment.

@@ -9,6 +9,7 @@
 
 #include "binding/host_lists.h"
 #include "binding/host_table.h"
+#include "brush/accel/triangle_index.h"
 #include "brush/brush.h"
 #include "brush/point_arrays.h"
 #include "brush/point_snapshot.h"
@@ -154,6 +155,29 @@ void ConnectedWeights(Brush *brush, PointSnapshot *points) {
     });
 }
 
+// Straight weights of the first n points of a snapshot: runs of points the index places beyond the
+// brush weigh 0 without being read; the others are weighed by the vector loop.
+void WeighSnapshot(const Falloff &falloff, const double *centre, const double *xyz, int32_t n, double *weights,
+                   const TriangleIndex *index) {
+    std::vector<uint8_t> beyond;
+    if (!index || !RunsBeyond(*index, centre, falloff.radius, beyond)) beyond.clear();
+    for (int32_t first = 0; first < n;) {
+        const size_t run = static_cast<size_t>(first / kPointRun);
+        const bool passed = run < beyond.size() && beyond[run];
+        int32_t last = first + kPointRun;
+        while (last < n && static_cast<size_t>(last / kPointRun) < beyond.size() &&
+               beyond[static_cast<size_t>(last / kPointRun)] == passed)
+            last += kPointRun;
+        last = last < n ? last : n;
+        if (passed)
+            std::fill(weights + first, weights + last, 0.0);
+        else
+            WeighStraightRun(falloff, centre, xyz + 3 * static_cast<size_t>(first), static_cast<size_t>(last - first),
+                             weights + first);
+        first = last;
+    }
+}
+
 }  // namespace
 
 void BrushCalculateWeightsOn(Brush *brush, PointSnapshot *points) {
@@ -163,7 +187,7 @@ void BrushCalculateWeightsOn(Brush *brush, PointSnapshot *points) {
                                              int32_t n) {
         const double *xyz = reader.points ? reader.points->positions(reader.t) : nullptr;
         const double *centre = brush->hitPosition;
-        if (xyz) return WeighStraightRun(falloff, centre, xyz, n > 0 ? static_cast<size_t>(n) : 0, weights);
+        if (xyz) return WeighSnapshot(falloff, centre, xyz, n, weights, reader.points->refreshed(reader.t));
         // From the host a batch at a time: each point is read once, in order, and the batch, still in
         // cache, is weighed by the vector loop rather than point by point between the host calls.
         auto *const read = FX(fxMeshPoint);

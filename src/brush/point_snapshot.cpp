@@ -69,10 +69,14 @@ void PointSnapshot::position(int32_t t, int32_t i, double *out) {
     out[2] = p[2];
 }
 
-const TriangleIndex *PointSnapshot::index(int32_t t) {
+const TriangleIndex *PointSnapshot::refreshed(int32_t t) {
     positions(t);
-    const Target &target = targets_[static_cast<size_t>(t)];
-    return target.index && IndexedMesh(*target.index) == target.mesh ? target.index : nullptr;
+    return targets_[static_cast<size_t>(t)].index;
+}
+
+const TriangleIndex *PointSnapshot::index(int32_t t) {
+    const TriangleIndex *index = refreshed(t);
+    return index && IndexedMesh(*index) == targets_[static_cast<size_t>(t)].mesh ? index : nullptr;
 }
 
 }  // namespace vantic

@@ -30,8 +30,9 @@ public:
     const double *positions(int32_t t);
     // Point i (0 <= i < pointCount) of target t.
     void position(int32_t t, int32_t i, double *out);
-    // The target's triangle index, its positions read, when the module made one for target t and the
-    // brush still shows the triangles it was made from; null otherwise.
+    // The target's triangle index whose positions positions(t) are; null for a target without one.
+    const TriangleIndex *refreshed(int32_t t);
+    // The same when the brush still shows the triangles it was made from; null otherwise.
     const TriangleIndex *index(int32_t t);
 
 private:

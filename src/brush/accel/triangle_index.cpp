@@ -174,7 +174,7 @@ void Link(TriangleIndex &index) {
 }
 
 // Recomputes the box and shape of every cluster a marked change may touch, from its triangles'
-// corners: only the triangles the pick may offer (corners the host has) count.
+// corners.
 void Refit(TriangleIndex &index) {
     const double *xyz = index.xyz.data();
     const int32_t n = index.count;
@@ -188,11 +188,13 @@ void Refit(TriangleIndex &index) {
         Shape s;
         ForEachClusterTriangle(index, c, [&](int32_t k) {
             const int32_t *t = index.corners.data() + 3 * static_cast<size_t>(k);
-            if (!Within(t[0], n) || !Within(t[1], n) || !Within(t[2], n)) return;  // never a candidate
-            const double *p[3] = {xyz + 3 * static_cast<size_t>(t[0]), xyz + 3 * static_cast<size_t>(t[1]),
-                                  xyz + 3 * static_cast<size_t>(t[2])};
-            for (const double *corner : p) b.grow(corner);
-            s.grow(Shape::Of(p[0], p[1], p[2]));
+            // Every corner the host has is in the box, so that each point lies in its home's box;
+            // only a triangle whose corners all are can be a candidate, and has a shape.
+            for (int i = 0; i < 3; ++i)
+                if (Within(t[i], n)) b.grow(xyz + 3 * static_cast<size_t>(t[i]));
+            if (!Within(t[0], n) || !Within(t[1], n) || !Within(t[2], n)) return;
+            s.grow(Shape::Of(xyz + 3 * static_cast<size_t>(t[0]), xyz + 3 * static_cast<size_t>(t[1]),
+                             xyz + 3 * static_cast<size_t>(t[2])));
         });
         index.box[static_cast<size_t>(c)] = b;
         index.shape[static_cast<size_t>(c)] = s;
@@ -277,6 +279,45 @@ bool RefreshPositions(TriangleIndex &index, int32_t count) {
         }
     }
     Refit(index);
+    return true;
+}
+
+// A point p in a cluster's box is at least the box's distance g from the centre. Its distance as the
+// weights compute it, the root of a rounded sum of rounded squares of rounded differences, is at
+// least g (1 - 2^-50); with g^2 computed likewise (each factor within a few units in the last place),
+// g^2 > R^2 (1 + 2^-30) leaves no rounding that could bring it below R.
+bool RunsBeyond(const TriangleIndex &index, const double *centre, double radius, std::vector<uint8_t> &beyond) {
+    const int32_t n = index.count;
+    const size_t runs = static_cast<size_t>((n + kPointRun - 1) / kPointRun);
+    std::vector<uint8_t> far;
+    try {
+        beyond.assign(runs, 0);
+        far.resize(static_cast<size_t>(index.clusterCount));
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    const double limit = radius * radius * (1.0 + 0x1p-30);
+    if (!(radius > 0.0) || !(limit <= 0x1p1000)) return true;  // nothing is provably beyond
+    for (int32_t c = 0; c < index.clusterCount; ++c) {
+        const Box &b = index.box[static_cast<size_t>(c)];
+        double g2 = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            const double below = b.lo[k] - centre[k], above = centre[k] - b.hi[k];
+            const double gap = below > above ? below : above;
+            g2 += gap > 0.0 ? gap * gap : 0.0;
+        }
+        far[static_cast<size_t>(c)] = g2 > limit;  // a non-number is not beyond
+    }
+    const int32_t homed = std::min(n, index.cornerBound);
+    for (size_t r = 0; r < runs; ++r) {
+        const int32_t first = static_cast<int32_t>(r) * kPointRun, last = std::min(first + kPointRun, n);
+        bool all = last <= homed;
+        for (int32_t i = first; i < last && all; ++i) {
+            const int32_t h = index.home[static_cast<size_t>(i)];
+            all = h >= 0 && far[static_cast<size_t>(h)];
+        }
+        beyond[r] = all;
+    }
     return true;
 }
 

@@ -55,6 +55,13 @@ const double *KeptPositions(const TriangleIndex &index);
 bool RayCandidates(const TriangleIndex &index, const double *origin, const double *direction,
                    std::vector<int32_t> &out);
 
+// Points come in runs of kPointRun; run r holds points [r * kPointRun, (r + 1) * kPointRun).
+constexpr int32_t kPointRun = 64;
+// Writes to beyond[r], for each run r of the count points of the last refresh, 1 when every point of
+// the run lies provably at a distance at or beyond radius from centre (as the weights measure it: a
+// weight of 0), else 0. Points that no triangle uses are never beyond. False when out of memory.
+bool RunsBeyond(const TriangleIndex &index, const double *centre, double radius, std::vector<uint8_t> &beyond);
+
 // Triangle k's three corners, and the polygon it belongs to (0 <= k < IndexedTriangles).
 int32_t IndexedTriangles(const TriangleIndex &index);
 const int32_t *TriangleCorners(const TriangleIndex &index, int32_t k);
