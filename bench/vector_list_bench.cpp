@@ -19,7 +19,7 @@
 #include "services/find_service.h"
 #include "vanticAPI.h"
 #include "vectorlist/vector_list.h"
-#include "vectorlist/vector_list_text.h"
+#include "../tests/vector_list_append.h"
 
 extern "C" int32_t korrinEntry(char *nameBuffer, KorrinFindFunction findFunction, int32_t hostVersion,
                                uint64_t hostKind);

@@ -22,7 +22,7 @@
 #include "model/scene_file.h"
 #include "vanticAPI.h"
 #include "vectorlist/vector_list.h"
-#include "vectorlist/vector_list_text.h"
+#include "vector_list_append.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "brush/point_snapshot.h"
 #include "brush/weight_runs.h"
 #include "brush/world_radius.h"
-#include "geometry/reused_object.h"
+#include "support/reused_object.h"
 #include "geometry/vec3_ops.h"
 
 namespace vantic {

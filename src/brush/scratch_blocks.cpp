@@ -1,10 +1,9 @@
 #include "brush/scratch_blocks.h"
 
-#include <atomic>
+#include <mutex>
 #include <cstdlib>
 #include <cstring>
 
-#include "geometry/spin_lock.h"
 
 namespace vantic {
 
@@ -65,13 +64,13 @@ Pool &ThePool() {
 }
 
 // Clients may pick on different brushes from different threads: the pool is shared, so it is locked.
-std::atomic_flag poolLocked = ATOMIC_FLAG_INIT;
+std::mutex poolLocked;
 
 }  // namespace
 
 double *TakeScratch(size_t count) {
     {
-        const SpinLockHold hold(poolLocked);
+        const std::lock_guard<std::mutex> hold(poolLocked);
         if (double *block = ThePool().take(count)) return block;
     }
     if (count > (static_cast<size_t>(-1) / sizeof(double)) - kHeader) return nullptr;
@@ -83,7 +82,7 @@ double *TakeScratch(size_t count) {
 
 void GiveBackScratch(double *block) {
     if (!block) return;
-    const SpinLockHold hold(poolLocked);
+    const std::lock_guard<std::mutex> hold(poolLocked);
     ThePool().keep(block);
 }
 

@@ -49,4 +49,19 @@ struct WidthKernels {
     }
 };
 
+// The one loop of Loop (a type with a static, always-inlined Run) built at every width: each width's
+// function inlines Run under that width's attributes, which choose the instructions; Args are Run's
+// parameters.
+template <class Loop, class... Args>
+struct WidthLoop {
+    static void Baseline(Args... args) { Loop::Run(args...); }
+#if VANTIC_WIDE_KERNELS
+    VANTIC_AT_AVX2 static void Avx2(Args... args) { Loop::Run(args...); }
+    VANTIC_AT_AVX512 static void Avx512(Args... args) { Loop::Run(args...); }
+    static constexpr WidthKernels<void (*)(Args...)> kKernels{&Baseline, &Avx2, &Avx512};
+#else
+    static constexpr WidthKernels<void (*)(Args...)> kKernels{&Baseline, nullptr, nullptr};
+#endif
+};
+
 }  // namespace vantic

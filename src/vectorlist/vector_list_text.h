@@ -27,10 +27,6 @@ char *WriteVectorListText(char *out, const char *limit, const double *vectors, i
 // writer would.
 int64_t VectorListTextLength(const double *vectors, int32_t count, bool *anyNonZero);
 
-// Appends the text of count vectors to text. The result tells whether any vector was written as
-// something other than "Z".
-bool AppendVectorListText(std::string &text, const double *vectors, int32_t count);
-
 // How many whole vectors the text holds: every "/" and "z" is one component, every "Z" three.
 int32_t VectorListTextCount(std::string_view text);
 

@@ -3,11 +3,9 @@
 // (another thread has it) makes its own.
 #pragma once
 
-#include <atomic>
 #include <memory>
+#include <mutex>
 #include <utility>
-
-#include "geometry/spin_lock.h"
 
 namespace vantic {
 
@@ -22,7 +20,7 @@ public:
     // Never null; throws std::bad_alloc when a new one cannot be made.
     std::unique_ptr<T> take() {
         {
-            const SpinLockHold hold(locked_);
+            const std::lock_guard<std::mutex> hold(locked_);
             if (kept_) return std::unique_ptr<T>(std::exchange(kept_, nullptr));
         }
         return std::make_unique<T>();
@@ -30,12 +28,12 @@ public:
 
     // Keeps the object for the next call, unless one is kept already.
     void giveBack(std::unique_ptr<T> object) {
-        const SpinLockHold hold(locked_);
+        const std::lock_guard<std::mutex> hold(locked_);
         if (!kept_) kept_ = object.release();
     }
 
 private:
-    std::atomic_flag locked_ = ATOMIC_FLAG_INIT;
+    std::mutex locked_;  // held for a few instructions: clients may call from several threads
     T *kept_ = nullptr;
 };
 
