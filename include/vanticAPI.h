@@ -250,7 +250,12 @@ typedef struct Brush {
     double anchor[3];       /**< where a drag started (box selection: its first corner in pixels) */
     double delta[3];        /**< how far a drag has moved the anchor */
     int32_t **boxSelection;      /**< per target, one in-box flag per point, only during a box drag */
-    TriangleMesh **targetMeshes; /**< per target, may hold null entries */
+    TriangleMesh **targetMeshes; /**< per target, may hold null entries. The meshes the module made are
+                                    read-only: the pick keeps an index of their triangles made when the
+                                    target was added. To pick other triangles, put a TriangleMesh of
+                                    your own in the entry (the pick then walks it as it is, and you
+                                    free it) or remove and add the target again. Points may move,
+                                    and meshes grow or shrink, between any two calls. */
     uint32_t toolObject;    /**< the host object that draws the brush */
     int32_t undoIndex;      /**< the slot of the undo ring in use */
     BrushUndoHook undoStore;   /**< called to store the client's state in a slot before a stroke; may be null */
