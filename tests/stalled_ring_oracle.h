@@ -57,8 +57,8 @@ inline std::vector<int32_t> LeftCorners(int32_t n, const double *points, const T
 inline constexpr int64_t kCornerTests = int64_t{1} << 26;
 
 // The box of some corners in plane coordinates.
-inline Box BoxOf(std::initializer_list<const double *> corners) {
-    Box b{INFINITY, -INFINITY, INFINITY, -INFINITY};
+inline PlaneBox BoxOf(std::initializer_list<const double *> corners) {
+    PlaneBox b{INFINITY, -INFINITY, INFINITY, -INFINITY};
     for (const double *p : corners) {
         b.u0 = std::min(b.u0, p[0]);
         b.u1 = std::max(b.u1, p[0]);
@@ -68,7 +68,7 @@ inline Box BoxOf(std::initializer_list<const double *> corners) {
     return b;
 }
 
-inline bool Meet(const Box &a, const Box &b) { return a.u0 <= b.u1 && b.u0 <= a.u1 && a.v0 <= b.v1 && b.v0 <= a.v1; }
+inline bool Meet(const PlaneBox &a, const PlaneBox &b) { return a.u0 <= b.u1 && b.u0 <= a.u1 && a.v0 <= b.v1 && b.v0 <= a.v1; }
 
 inline double Orientation(const double *a, const double *b, const double *c) {
     return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
@@ -148,7 +148,7 @@ private:
             }
             bool ear = convex(a, b, c);
             budget_ -= static_cast<int64_t>(reflex.size()) + 1;
-            const Box box = BoxOf({at(a), at(b), at(c)});
+            const PlaneBox box = BoxOf({at(a), at(b), at(c)});
             for (size_t k = 0; ear && k < reflex.size(); ++k) {
                 const int32_t p = ring[reflex[k]];
                 if (!box.holds(at(p)[0], at(p)[1]) || p == a || p == b || p == c || same(p, a) || same(p, b) || same(p, c))
@@ -213,7 +213,7 @@ private:
                 budget_ -= static_cast<int64_t>(m);
                 if (budget_ <= 0) return false;
                 bool clear = true;
-                const Box box = BoxOf({at(a), at(b)});
+                const PlaneBox box = BoxOf({at(a), at(b)});
                 for (size_t k = 0; clear && k < m; ++k) {
                     const int32_t e = ring[k], f = ring[(k + 1) % m];
                     if (!Meet(box, BoxOf({at(e), at(f)})) || e == a || e == b || f == a || f == b) continue;

@@ -17,7 +17,7 @@
 
 namespace {
 
-using vantic::Box;
+using vantic::PlaneBox;
 using vantic::Linear;
 using vantic::Wedge;
 
@@ -28,13 +28,13 @@ std::array<long double, 2> Crossing(const Linear &x, const Linear &y) {
             (static_cast<long double>(y.a) * x.c - static_cast<long double>(x.a) * y.c) / det};
 }
 
-bool Holds(const Box &box, const std::array<long double, 2> &p) {
+bool Holds(const PlaneBox &box, const std::array<long double, 2> &p) {
     return p[0] >= box.u0 && p[0] <= box.u1 && p[1] >= box.v0 && p[1] <= box.v1;
 }
 
 // Whether the box holds the ear's corners and every crossing of a side of one edge's wedge with a
 // side of the next edge's.
-void ExpectHoldsTheRegion(const Box &box, const double *uv, const Wedge (&skip)[3], const std::string &what) {
+void ExpectHoldsTheRegion(const PlaneBox &box, const double *uv, const Wedge (&skip)[3], const std::string &what) {
     for (int corner = 0; corner < 3; ++corner)
         EXPECT_TRUE(Holds(box, {uv[2 * corner], uv[2 * corner + 1]})) << what << ": corner " << corner;
     for (int i = 0; i < 3; ++i)
@@ -57,7 +57,7 @@ void ExpectBoxesHoldTheRegion(const std::array<std::array<double, 2>, 3> &ear, c
     vantic::PolygonPlane plane;
     plane.build(3, points.data(), normal);
     Wedge skip[3];
-    Box box, quickBox;
+    PlaneBox box, quickBox;
     const bool bounded = plane.earWedges(0, 1, 2, skip) && plane.earBox(skip, 0, 1, 2, box);
     if (bounded) ExpectHoldsTheRegion(box, plane.coordinates(), skip, what);
     if (plane.quickEarBox(0, 1, 2, quickBox)) {

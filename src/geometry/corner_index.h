@@ -22,7 +22,7 @@ struct Wedge {
 };
 
 // A closed axis-aligned box in the same coordinates: a region a search may keep to.
-struct Box {
+struct PlaneBox {
     double u0, u1, v0, v1;
     bool holds(double u, double v) const { return u >= u0 && u <= u1 && v >= v0 && v <= v1; }
     // The same test with every comparison made, where a branch on each would often be mispredicted.
@@ -51,7 +51,7 @@ public:
     // of every point inside it, and the search starts at the lowest node around the tip whose codes
     // hold them strictly: no corner outside that node can lie in the box.
     template <class Visit>
-    bool any(const int32_t (&ear)[3], const Box *box, uint32_t low, uint32_t high, const Wedge (&skip)[3],
+    bool any(const int32_t (&ear)[3], const PlaneBox *box, uint32_t low, uint32_t high, const Wedge (&skip)[3],
              Visit &&visit) const {
         int32_t start = 0;
         if (box) {
@@ -82,13 +82,13 @@ private:
     }
     static bool inside(const Node &node, const Wedge &w) { return lowest(node, w.f) > 0 && lowest(node, w.g) > 0; }
 
-    static bool meets(const Node &node, const Box *box) {
+    static bool meets(const Node &node, const PlaneBox *box) {
         return !box || (node.u0 <= box->u1 && box->u0 <= node.u1 && node.v0 <= box->v1 && box->v0 <= node.v1);
     }
 
     // `kept` are the places in the leaf order of three corners that every test would keep.
     template <class Visit>
-    bool search(int32_t start, const int32_t (&kept)[3], const Box *box, const Wedge (&skip)[3], Visit &visit) const {
+    bool search(int32_t start, const int32_t (&kept)[3], const PlaneBox *box, const Wedge (&skip)[3], Visit &visit) const {
         // Each split either drops the highest bit in which a run's 30-bit codes differ or halves a
         // run of equal codes, so no path is longer than 30 + 31 nodes, and the stack holds at most
         // one more entry than the path.

@@ -30,7 +30,7 @@ void PlaneAxes(const double *n, double *u, double *v) {
 constexpr double kLeastSine = 1e-9;
 
 // The box around three points (u[j], v[j]), each widened by its own half-widths; false when not finite.
-bool BoxAround(const double *u, const double *v, const double *halfU, const double *halfV, Box &box) {
+bool BoxAround(const double *u, const double *v, const double *halfU, const double *halfV, PlaneBox &box) {
     double u0 = INFINITY, u1 = -INFINITY, v0 = INFINITY, v1 = -INFINITY;
     for (int j = 0; j < 3; ++j) {
         u0 = std::min(u0, u[j] - halfU[j]);
@@ -38,7 +38,7 @@ bool BoxAround(const double *u, const double *v, const double *halfU, const doub
         v0 = std::min(v0, v[j] - halfV[j]);
         v1 = std::max(v1, v[j] + halfV[j]);
     }
-    box = Box{u0, u1, v0, v1};
+    box = PlaneBox{u0, u1, v0, v1};
     return std::isfinite(box.u0) && std::isfinite(box.u1) && std::isfinite(box.v0) && std::isfinite(box.v1);
 }
 
@@ -176,7 +176,7 @@ bool PolygonPlane::farSideClear(int32_t first, int32_t last, int32_t before, int
 // each crossing near t by the largest values of the forms and their coefficients there. So a box
 // around each ear corner as wide as those bounds holds every crossing, at one division per corner.
 // The pad and the widening cover rounding.
-bool PolygonPlane::earBox(const Wedge (&skip)[3], int32_t first, int32_t tip, int32_t last, Box &box) const {
+bool PolygonPlane::earBox(const Wedge (&skip)[3], int32_t first, int32_t tip, int32_t last, PlaneBox &box) const {
     // Edge i runs from corners[i] to corners[i + 1], so edges i and i + 1 meet at corners[i + 1].
     const int32_t corners[3] = {first, tip, last};
     double largestOffset = 0, largestCoordinate = 0, leastSine = INFINITY;
@@ -228,7 +228,7 @@ bool PolygonPlane::earBox(const Wedge (&skip)[3], int32_t first, int32_t tip, in
 // those of b their margin, which with bounds on the coefficients bound the reach as earBox does.
 // The edges' lengths are kept where earWedges computes them without underflow or overflow and its
 // wedges skip something.
-bool PolygonPlane::quickEarBox(int32_t first, int32_t tip, int32_t last, Box &box) const {
+bool PolygonPlane::quickEarBox(int32_t first, int32_t tip, int32_t last, PlaneBox &box) const {
     if (!usable_) return false;
     const int32_t corners[3] = {first, tip, last};
     double du[3], dv[3], span[3], largestCoordinate = 0;

@@ -35,12 +35,12 @@ public:
 
     // A box holding every point outside the ear's wedges (from earWedges) and the ear's own
     // corners; false when that region is not bounded (a sliver, a polygon off its plane).
-    bool earBox(const Wedge (&skip)[3], int32_t first, int32_t tip, int32_t last, Box &box) const;
+    bool earBox(const Wedge (&skip)[3], int32_t first, int32_t tip, int32_t last, PlaneBox &box) const;
 
     // A box holding every point outside the wedges earWedges would give the ear, found without
     // them from the ear's edges and the tolerance; wider than earBox's but cheaper. False when it
     // cannot tell that region is bounded (thin or off-plane ears, lengths out of range).
-    bool quickEarBox(int32_t first, int32_t tip, int32_t last, Box &box) const;
+    bool quickEarBox(int32_t first, int32_t tip, int32_t last, PlaneBox &box) const;
 
 private:
     Wedge edgeWedge(int32_t from, int32_t to) const;

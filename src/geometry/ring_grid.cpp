@@ -5,7 +5,7 @@
 
 namespace vantic {
 
-void GridFrame::fit(const Box &bounds, size_t cells) {
+void GridFrame::fit(const PlaneBox &bounds, size_t cells) {
     u0_ = bounds.u0;
     v0_ = bounds.v0;
     uScale_ = vScale_ = 0;
@@ -69,14 +69,14 @@ void PointGrid::remove(int32_t item) {
     slot_[static_cast<size_t>(item)] = -1;
 }
 
-void BoxGrid::build(const Box &bounds, const std::vector<Box> &boxes) {
+void BoxGrid::build(const PlaneBox &bounds, const std::vector<PlaneBox> &boxes) {
     // Long boxes lie in many cells: fewer cells when listing them all would take more than a few
     // entries per box, so that a ring of long edges costs no more than a scan of its edges.
     GridFrame frame;
     for (size_t cells = boxes.size();; cells /= 4) {
         frame.fit(bounds, cells);
         size_t entries = 0;
-        for (const Box &b : boxes)
+        for (const PlaneBox &b : boxes)
             entries += static_cast<size_t>(std::max(0, frame.column(b.u1) - frame.column(b.u0) + 1)) *
                        static_cast<size_t>(std::max(0, frame.row(b.v1) - frame.row(b.v0) + 1));
         if (entries <= 4 * boxes.size() || cells < 2) break;
@@ -87,7 +87,7 @@ void BoxGrid::build(const Box &bounds, const std::vector<Box> &boxes) {
     // Count, then place: each box in the cells from its low corner's to its high corner's.
     for (int pass = 0; pass < 2; ++pass) {
         for (size_t k = 0; k < boxes.size(); ++k) {
-            const Box &b = boxes[k];
+            const PlaneBox &b = boxes[k];
             const int32_t c0 = frame.column(b.u0), c1 = frame.column(b.u1), r0 = frame.row(b.v0), r1 = frame.row(b.v1);
             for (int32_t r = r0; r <= r1; ++r)
                 for (int32_t c = c0; c <= c1; ++c) {

@@ -15,7 +15,7 @@ namespace vantic {
 class GridFrame {
 public:
     // About `cells` cells, shaped like the box.
-    void fit(const Box &bounds, size_t cells);
+    void fit(const PlaneBox &bounds, size_t cells);
     int32_t columns() const { return columns_; }
     int32_t rows() const { return rows_; }
     int32_t column(double u) const { return Clamp((u - u0_) * uScale_, columns_); }
@@ -55,7 +55,7 @@ private:
 class BoxGrid {
 public:
     // Cells over `bounds`, which hold every box.
-    void build(const Box &bounds, const std::vector<Box> &boxes);
+    void build(const PlaneBox &bounds, const std::vector<PlaneBox> &boxes);
     const GridFrame &frame() const { return frame_; }
     // The items of one cell: [begin, end) into items().
     int32_t begin(int32_t column, int32_t row) const { return start_[static_cast<size_t>(frame_.cell(column, row))]; }

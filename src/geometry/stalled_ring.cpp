@@ -53,8 +53,8 @@ std::vector<int32_t> LeftCorners(int32_t n, const double *points, const Triangle
 constexpr int64_t kCornerTests = int64_t{1} << 26;
 
 // The box of some corners in plane coordinates.
-Box BoxOf(std::initializer_list<const double *> corners) {
-    Box b{INFINITY, -INFINITY, INFINITY, -INFINITY};
+PlaneBox BoxOf(std::initializer_list<const double *> corners) {
+    PlaneBox b{INFINITY, -INFINITY, INFINITY, -INFINITY};
     for (const double *p : corners) {
         b.u0 = std::min(b.u0, p[0]);
         b.u1 = std::max(b.u1, p[0]);
@@ -64,7 +64,7 @@ Box BoxOf(std::initializer_list<const double *> corners) {
     return b;
 }
 
-bool Meet(const Box &a, const Box &b) { return a.u0 <= b.u1 && b.u0 <= a.u1 && a.v0 <= b.v1 && b.v0 <= a.v1; }
+bool Meet(const PlaneBox &a, const PlaneBox &b) { return a.u0 <= b.u1 && b.u0 <= a.u1 && a.v0 <= b.v1 && b.v0 <= a.v1; }
 
 double Orientation(const double *a, const double *b, const double *c) {
     return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
@@ -147,8 +147,8 @@ private:
     }
 
     // The box of the ring's corners.
-    Box boundsOf(const std::vector<int32_t> &ring) const {
-        Box bounds{INFINITY, -INFINITY, INFINITY, -INFINITY};
+    PlaneBox boundsOf(const std::vector<int32_t> &ring) const {
+        PlaneBox bounds{INFINITY, -INFINITY, INFINITY, -INFINITY};
         for (int32_t corner : ring) {
             const double *p = at(corner);
             bounds.u0 = std::min(bounds.u0, p[0]);
@@ -195,7 +195,7 @@ private:
 
     // Whether the reflex corner at place k, other than a, b, c and not at their positions, lies inside
     // the ear a, b, c (of box `box`) or on its sides.
-    bool blocks(const std::vector<int32_t> &ring, const Box &box, int32_t a, int32_t b, int32_t c, int32_t k) const {
+    bool blocks(const std::vector<int32_t> &ring, const PlaneBox &box, int32_t a, int32_t b, int32_t c, int32_t k) const {
         const int32_t p = ring[static_cast<size_t>(k)];
         if (!box.holds(at(p)[0], at(p)[1]) || p == a || p == b || p == c || same(p, a) || same(p, b) || same(p, c))
             return false;
@@ -205,7 +205,7 @@ private:
     // Whether a reflex corner blocks the ear a, b, c. The corner that last blocked an ear at b is
     // tried first: an ear missed once is mostly missed again for the same reason.
     bool blocked(const std::vector<int32_t> &ring, int32_t a, int32_t b, int32_t c) {
-        const Box box = BoxOf({at(a), at(b), at(c)});
+        const PlaneBox box = BoxOf({at(a), at(b), at(c)});
         const int32_t last = blocker_[static_cast<size_t>(b)];
         if (last >= 0) {
             const int32_t k = placeOf_[static_cast<size_t>(last)];
@@ -348,7 +348,7 @@ private:
     // searched. Each edge is tested once.
     bool meetsEdge(const std::vector<int32_t> &ring, int32_t a, int32_t b) {
         const size_t m = ring.size();
-        const Box box = BoxOf({at(a), at(b)});
+        const PlaneBox box = BoxOf({at(a), at(b)});
         const GridFrame &frame = edges_.frame();
         const std::vector<int32_t> &items = edges_.items();
         ++visit_;
@@ -421,7 +421,7 @@ private:
     std::vector<int32_t> positionClass_, classCount_;
     std::vector<char> touching_;
     // The edges of the ring a diagonal is sought in (edge k runs from place k to the next).
-    std::vector<Box> edgeBoxes_;
+    std::vector<PlaneBox> edgeBoxes_;
     BoxGrid edges_;
     std::vector<uint32_t> visited_;
     uint32_t visit_ = 0;

@@ -155,7 +155,7 @@ public:
             if (inside(previous(first)) || inside(next(last))) return false;
             // The box the ear gives cheaply serves unless the ear is thin; the one found from its
             // wedges is narrower but costs more. Only the tree needs the wedges.
-            vantic::Box box;
+            vantic::PlaneBox box;
             vantic::Wedge skip[3];
             const int32_t ear[3] = {first, tip, last};
             const bool quickBox = plane_.quickEarBox(first, tip, last, box);

@@ -43,7 +43,7 @@ public:
     // corner outside the box. Gives up after passing `steps` corners, or
     // at once when the box's codes span more of the curve than that many corners would evenly take.
     template <class Visit>
-    Found any(int32_t from, const Box &box, uint32_t low, uint32_t high, int32_t steps, Visit &&visit) const {
+    Found any(int32_t from, const PlaneBox &box, uint32_t low, uint32_t high, int32_t steps, Visit &&visit) const {
         if (static_cast<double>(high - low) * static_cast<double>(codes_.size()) > steps * kCodes) return Found::gaveUp;
         for (int32_t k = next(from); k >= 0 && codes_[static_cast<std::size_t>(k)] <= high; k = next(k)) {
             if (--steps < 0) return Found::gaveUp;
@@ -59,7 +59,7 @@ public:
 private:
     int32_t next(int32_t corner) const { return next_[static_cast<std::size_t>(corner)]; }
     int32_t previous(int32_t corner) const { return previous_[static_cast<std::size_t>(corner)]; }
-    bool inBox(int32_t corner, const Box &box) const {
+    bool inBox(int32_t corner, const PlaneBox &box) const {
         return box.holdsEach(uv_[2 * static_cast<std::size_t>(corner)], uv_[2 * static_cast<std::size_t>(corner) + 1]);
     }
 
