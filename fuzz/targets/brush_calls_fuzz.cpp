@@ -77,7 +77,15 @@ private:
 
     KorrinItem mesh() { return meshes_[in_.byte() % kMeshes]; }
     vhost::Mesh &hostMesh(KorrinItem id) { return *host_.scene.meshes.find(id); }
-    int32_t points(KorrinItem id) { return static_cast<int32_t>(hostMesh(id).base.size()); }
+    // A brush's target id need not name a mesh the host has: count nothing for it.
+    int32_t points(KorrinItem id) {
+        const vhost::Mesh *m = host_.scene.meshes.find(id);
+        return m ? static_cast<int32_t>(m->base.size()) : 0;
+    }
+    int32_t polygons(KorrinItem id) {
+        const vhost::Mesh *m = host_.scene.meshes.find(id);
+        return m ? static_cast<int32_t>(m->polygons.size()) : 0;
+    }
     // An index that is mostly in range, now and then just past it or negative.
     int32_t index(int32_t count) {
         const uint8_t b = in_.byte();
@@ -130,15 +138,15 @@ private:
     void brushTargets() {
         if (!brush_) return;
         const KorrinItem id = mesh();
-        const int32_t before = brush_->targetCount;
-        if (in_.byte() & 1) {
+        auto *find = fn<vantic_BrushFindTargetOrder_t>("vantic_BrushFindTargetOrder");
+        const bool was = find(brush_, id) >= 0;
+        if (in_.byte() & 1)
             fn<vantic_BrushAddTarget_t>("vantic_BrushAddTarget")(brush_, id);
-            // A client that lowered targetCount loses the targets past it on the next addition.
-            if (brush_->targetCount != before) added_ = brush_->targetCount;
-        } else {
+        else
             fn<vantic_BrushRemoveTarget_t>("vantic_BrushRemoveTarget")(brush_, id);
-            if (brush_->targetCount != before) added_ = std::min(added_ - 1, brush_->targetCount);
-        }
+        // An addition or removal that took place leaves targetCount at the module's own count (a
+        // client that lowered it loses the targets past it).
+        if ((find(brush_, id) >= 0) != was) added_ = brush_->targetCount;
     }
 
     void writeFields() {
@@ -254,7 +262,7 @@ private:
         switch (in_.byte() % 8) {
             case 0: fn<vantic_BrushSelectVertex_t>("vantic_BrushSelectVertex")(brush_, id, at); break;
             case 1: fn<vantic_BrushDeselectEdge_t>("vantic_BrushDeselectEdge")(brush_, id, edge); break;
-            case 2: fn<vantic_BrushSelectPolygon_t>("vantic_BrushSelectPolygon")(brush_, id, index(static_cast<int32_t>(hostMesh(id).polygons.size()))); break;
+            case 2: fn<vantic_BrushSelectPolygon_t>("vantic_BrushSelectPolygon")(brush_, id, index(polygons(id))); break;
             case 3: fn<vantic_BrushSelectTarget_t>("vantic_BrushSelectTarget")(brush_, id); break;
             case 4: fn<vantic_BrushInverSelection_t>("vantic_BrushInverSelection")(brush_); break;
             case 5: std::free(fn<vantic_BrushGetSelection_t>("vantic_BrushGetSelection")(brush_, id)); break;
