@@ -364,9 +364,9 @@ TEST(LineMargin, NeverRulesOutWhatTheExactTestHits) {
         }
         double t = 0.0, w[3];
         const bool hit = vantic_RayIntersectTriangle2(o, d, p[0], p[1], p[2], &t, w, 1) != 0;
-        vantic::Box box;
+        vantic::AxisBox box;
         for (const auto &corner : p) box.grow(corner);
-        const bool out = !vantic::Line(o, d).mayMeet(box, vantic::Shape::Of(p[0], p[1], p[2]));
+        const bool out = !vantic::PickLine(o, d).mayMeet(box, vantic::TriangleShape::Of(p[0], p[1], p[2]));
         ASSERT_FALSE(hit && out) << "case " << n;
         hits += hit;
         // Triangles too large for the determinant's absolute floor to bound the test's rounding are
@@ -410,9 +410,9 @@ TEST(LineMargin, NeverRulesOutWhatTheExactTestHits) {
             const double *p2 = p1 == b ? c : b;
             if (!vantic_RayIntersectTriangle2(o, d, a, p1, p2, &t, w, 1)) continue;
             ++farHits;
-            vantic::Box box;
+            vantic::AxisBox box;
             for (const double *corner : {static_cast<const double *>(a), p1, p2}) box.grow(corner);
-            ASSERT_TRUE(vantic::Line(o, d).mayMeet(box, vantic::Shape::Of(a, p1, p2))) << "needle " << n;
+            ASSERT_TRUE(vantic::PickLine(o, d).mayMeet(box, vantic::TriangleShape::Of(a, p1, p2))) << "needle " << n;
         }
     }
     EXPECT_GT(farHits, 1000);

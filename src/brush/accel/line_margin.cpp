@@ -5,7 +5,7 @@
 
 namespace vantic {
 
-Shape Shape::Of(const double *a, const double *b, const double *c) {
+TriangleShape TriangleShape::Of(const double *a, const double *b, const double *c) {
     double e1[3], e2[3], e3[3], n[3];
     for (int k = 0; k < 3; ++k) {
         e1[k] = b[k] - a[k];
@@ -20,7 +20,7 @@ Shape Shape::Of(const double *a, const double *b, const double *c) {
     const double e = std::max(std::max(l1, l2), l3);
     const double area = std::sqrt(square(n));
     const double thin = e / area;  // a non-number or infinity for a degenerate or non-finite triangle
-    Shape s;
+    TriangleShape s;
     s.e2 = e <= 0x1p1000 ? e : HUGE_VAL;
     s.thin = thin <= 0x1p1000 ? thin : HUGE_VAL;
     return s;
@@ -51,13 +51,13 @@ constexpr double kSafeShape = 0x1p27;
 
 }  // namespace
 
-Line::Line(const double *origin, const double *direction) : o_(origin), d_(direction) {
+PickLine::PickLine(const double *origin, const double *direction) : o_(origin), d_(direction) {
     v_ = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
     usable_ = v_ > 0.0 && v_ <= 0x1p500;
     for (int k = 0; k < 3; ++k) usable_ = usable_ && std::fabs(origin[k]) <= 0x1p500;
 }
 
-bool Line::mayMeet(const Box &box, const Shape &shape) const {
+bool PickLine::mayMeet(const AxisBox &box, const TriangleShape &shape) const {
     if (!usable_) return true;
     if (!(shape.thin <= kSafeShape) || !(v_ * shape.e2 <= kSafeShape)) return true;
     double reach2 = 0.0, size = 0.0;

@@ -9,7 +9,7 @@ namespace vantic {
 
 // An axis-aligned box; lo > hi holds nothing. A coordinate that is not a number opens the box on
 // its axis.
-struct Box {
+struct AxisBox {
     double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
     double hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
 
@@ -21,7 +21,7 @@ struct Box {
             hi[k] = high > hi[k] ? high : hi[k];
         }
     }
-    void grow(const Box &b) {
+    void grow(const AxisBox &b) {
         for (int k = 0; k < 3; ++k) {
             lo[k] = b.lo[k] < lo[k] ? b.lo[k] : lo[k];
             hi[k] = b.hi[k] > hi[k] ? b.hi[k] : hi[k];
@@ -32,23 +32,23 @@ struct Box {
 // What the margin needs of a group of triangles: the largest squared edge e² and the largest
 // e²/|n| (n the cross of two edges: how thin a triangle is). +infinity when some triangle is
 // degenerate or not finite: a line may then meet the group anywhere.
-struct Shape {
+struct TriangleShape {
     double e2 = 0.0;
     double thin = 0.0;
 
-    static Shape Of(const double *a, const double *b, const double *c);
-    void grow(const Shape &s) {
+    static TriangleShape Of(const double *a, const double *b, const double *c);
+    void grow(const TriangleShape &s) {
         e2 = s.e2 > e2 ? s.e2 : e2;
         thin = s.thin > thin ? s.thin : thin;
     }
 };
 
 // The line through origin along direction (the pick's eye ray; hits behind the origin count too).
-class Line {
+class PickLine {
 public:
-    Line(const double *origin, const double *direction);
+    PickLine(const double *origin, const double *direction);
     // False only when no triangle of the given shape inside box can be accepted.
-    bool mayMeet(const Box &box, const Shape &shape) const;
+    bool mayMeet(const AxisBox &box, const TriangleShape &shape) const;
 
 private:
     const double *o_, *d_;

@@ -38,8 +38,8 @@ struct TriangleIndex {
     // Kept from call to call, and compared with the host's positions on every refresh.
     std::vector<double> xyz;
     int32_t count = -1;                     // points kept; -1 before the first read
-    std::vector<Box> box;
-    std::vector<Shape> shape;
+    std::vector<AxisBox> box;
+    std::vector<TriangleShape> shape;
     std::vector<uint8_t> moved;             // per home cluster: a point of it changed since the refit
     bool allMoved = true;
 };
@@ -91,7 +91,7 @@ uint32_t Spread(uint32_t x) {
 void Cluster(TriangleIndex &index) {
     const int32_t n = index.count;
     const double *xyz = index.xyz.data();
-    Box all;
+    AxisBox all;
     for (int32_t i = 0; i < n; ++i) {
         const double *p = xyz + 3 * static_cast<size_t>(i);
         if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) all.grow(p);
@@ -184,8 +184,8 @@ void Refit(TriangleIndex &index) {
         bool touched = index.allMoved;
         for (const int32_t *h = first; h < last && !touched; ++h) touched = index.moved[static_cast<size_t>(*h)] != 0;
         if (!touched) continue;
-        Box b;
-        Shape s;
+        AxisBox b;
+        TriangleShape s;
         ForEachClusterTriangle(index, c, [&](int32_t k) {
             const int32_t *t = index.corners.data() + 3 * static_cast<size_t>(k);
             // Every corner the host has is in the box, so that each point lies in its home's box;
@@ -193,7 +193,7 @@ void Refit(TriangleIndex &index) {
             for (int i = 0; i < 3; ++i)
                 if (Within(t[i], n)) b.grow(xyz + 3 * static_cast<size_t>(t[i]));
             if (!Within(t[0], n) || !Within(t[1], n) || !Within(t[2], n)) return;
-            s.grow(Shape::Of(xyz + 3 * static_cast<size_t>(t[0]), xyz + 3 * static_cast<size_t>(t[1]),
+            s.grow(TriangleShape::Of(xyz + 3 * static_cast<size_t>(t[0]), xyz + 3 * static_cast<size_t>(t[1]),
                              xyz + 3 * static_cast<size_t>(t[2])));
         });
         index.box[static_cast<size_t>(c)] = b;
@@ -299,7 +299,7 @@ bool RunsBeyond(const TriangleIndex &index, const double *centre, double radius,
     const double limit = radius * radius * (1.0 + 0x1p-30);
     if (!(radius > 0.0) || !(limit <= 0x1p1000)) return true;  // nothing is provably beyond
     for (int32_t c = 0; c < index.clusterCount; ++c) {
-        const Box &b = index.box[static_cast<size_t>(c)];
+        const AxisBox &b = index.box[static_cast<size_t>(c)];
         double g2 = 0.0;
         for (int k = 0; k < 3; ++k) {
             const double below = b.lo[k] - centre[k], above = centre[k] - b.hi[k];
@@ -323,7 +323,7 @@ bool RunsBeyond(const TriangleIndex &index, const double *centre, double radius,
 
 bool RayCandidates(const TriangleIndex &index, const double *origin, const double *direction,
                    std::vector<int32_t> &out) {
-    const Line line(origin, direction);
+    const PickLine line(origin, direction);
     const size_t first = out.size();
     try {
         for (int32_t c = 0; c < index.clusterCount; ++c) {
