@@ -14,25 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Kept inputs that still find a fault in the brush, left to its owner: each is replayed by the test
-// below that names it, skipped until the fault is mended (then drop its row).
-struct KnownFault {
-    const char *file;  // under fuzz/regressions/
-    const char *fault;
-};
-constexpr KnownFault kKnownFaults[] = {
-    {"brush_calls/box_release_after_lowered_count_add.bin",
-     "a box press makes marks for a target; the client lowers targetCount below it and adds another target, "
-     "which frees the marks with the dropped target; the release then reads them (heap-use-after-free in "
-     "BoxRelease, box_selection.cpp, of marks freed by RemoveTargetArrays from vantic_BrushAddTarget)"},
-};
-
-bool Known(const fs::path &file, const fs::path &root) {
-    for (const KnownFault &k : kKnownFaults)
-        if (file == root / k.file) return true;
-    return false;
-}
-
 TEST(FuzzRegressions, EveryKeptInputRunsCleanly) {
     const fs::path root = fs::path(VANTIC_SOURCE_DIR) / "fuzz" / "regressions";
     size_t replayed = 0;
@@ -40,7 +21,7 @@ TEST(FuzzRegressions, EveryKeptInputRunsCleanly) {
         const fs::path folder = root / target.name;
         if (!fs::is_directory(folder)) continue;
         for (const fs::directory_entry &entry : fs::directory_iterator(folder)) {
-            if (!entry.is_regular_file() || Known(entry.path(), root)) continue;
+            if (!entry.is_regular_file()) continue;
             std::ifstream in(entry.path(), std::ios::binary);
             const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
             SCOPED_TRACE(entry.path().string());
@@ -55,14 +36,6 @@ TEST(FuzzRegressions, EveryKeptInputRunsCleanly) {
         EXPECT_TRUE(known || entry.path().filename() == "README.md") << entry.path();
     }
     EXPECT_GT(replayed, 0u);
-}
-
-TEST(FuzzRegressions, KeptBrushFaults) {
-    const fs::path root = fs::path(VANTIC_SOURCE_DIR) / "fuzz" / "regressions";
-    for (const KnownFault &k : kKnownFaults) EXPECT_TRUE(fs::is_regular_file(root / k.file)) << k.file;
-    std::string faults;
-    for (const KnownFault &k : kKnownFaults) faults += std::string(k.file) + ": " + k.fault + "\n";
-    if (!faults.empty()) GTEST_SKIP() << faults;
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,12 +53,16 @@ struct Run {
     std::string mouse, hit, anchor;  // a brush's tool fields
 };
 
-Run Clean(const Case &c, int64_t *allocations) {
+// The call made `calls` times in a row, none failing; what the last left.
+Run Clean(const Case &c, int64_t *allocations, int calls = 1) {
     World w;
     c.setup(w);
     Controls().arm(0);
     Run r;
-    r.result = c.call(w);
+    for (int k = 0; k < calls; ++k) {
+        if (k > 0) w.made.clear();
+        r.result = c.call(w);
+    }
     Controls().disarm();
     if (allocations) *allocations = Controls().count();
     r.state = w.snapshot();
@@ -80,34 +83,14 @@ bool Sampled(int64_t n, int64_t total) {
     return n % step == 0;
 }
 
-// Faults the sweep found inside the brush record and tool, left to their owner: each case that shows
-// one is skipped, naming it; take a case out of the table to see it fail again.
-const char *KnownFault(const std::string &name) {
-    static const std::pair<const char *, const char *> faults[] = {
-        {"vantic_CreateBrush",
-         "the attachment's calloc failing (allocation 2 of 2) still answers the action: the brush hangs on it "
-         "without its attachment, so the tool ignores its events, and a second call makes a second brush"},
-        {"vantic_BrushAddTarget",
-         "the target's triangulation runs after its arrays are committed: one failing there (allocation 8 of 29) "
-         "adds the target with a null triangle mesh that no pick hits, where the brush should stay as it was"},
-        {"press weights", "a stroke's press stores its undo step before its pick allocates: allocation 1 failing "
-                          "keeps the step (store hook called, undoIndex advanced), and the press again stores a second"},
-        {"press weights screen connected", "as press weights: the undo step of a failed press stays"},
-        {"press view plane drag", "as press weights: the undo step of a failed press stays"},
-        {"press surface drag", "as press weights: the undo step of a failed press stays"},
-        {"drag surface drag", "allocation 1 failing leaves the hit half cleared (hitTarget and hitTriangle kept, "
-                              "hitPolygon, hitPoint, hitEdge, hitPosition, hitDistance zero) and anchor and delta moved"},
-    };
-    for (const auto &[fault, reason] : faults)
-        if (name == fault) return reason;
-    return nullptr;
-}
-
 void Sweep(const Case &c) {
     // Once to settle what the module keeps between calls, once to count.
     Clean(c, nullptr);
     int64_t total = 0;
     const Run clean = Clean(c, &total);
+    // A call that stepped round a failure must leave the module able to do the next call as if
+    // nothing had failed, whatever it keeps between calls: after it, the call again is a second call.
+    const Run second = Clean(c, nullptr, 2);
     int64_t failed = 0;
     for (int64_t n = 1; n <= total + 1; ++n) {
         if (!Sampled(n, total)) continue;
@@ -140,9 +123,10 @@ void Sweep(const Case &c) {
                                                       << sweep::Difference(before, after);
         }
         w.made.clear();
-        EXPECT_EQ(c.call(w), clean.result);
-        EXPECT_EQ(w.snapshot(), clean.state) << sweep::Difference(clean.state, w.snapshot());
-        EXPECT_EQ(w.made, clean.made);
+        const Run &again = completed ? second : clean;
+        EXPECT_EQ(c.call(w), again.result);
+        EXPECT_EQ(w.snapshot(), again.state) << sweep::Difference(again.state, w.snapshot());
+        EXPECT_EQ(w.made, again.made);
         if (::testing::Test::HasFailure()) return;  // one report per case is enough
     }
     EXPECT_EQ(failed > 0, total > 0);
@@ -160,7 +144,6 @@ namespace {
 class AllocationSweep : public ::testing::TestWithParam<Case> {};
 
 TEST_P(AllocationSweep, EveryAllocationFailingInTurn) {
-    if (const char *fault = KnownFault(GetParam().name)) GTEST_SKIP() << fault;
     Sweep(GetParam());
 }
 

@@ -386,7 +386,7 @@ TEST(Triangulate, RingsTheEarCutterStallsOnAreFinished) {
     }
 }
 
-// ---- a polygon too large for memory: no triangles, and nothing thrown at the client ----
+// ---- a polygon too large for memory: no triangles, no mesh with a hole, and nothing thrown at the client ----
 // Not on Windows: it caps the process's address space with setrlimit, which Windows lacks.
 #if !defined(_WIN32)
 
@@ -417,7 +417,7 @@ bool CastFindsPolygonOne(KorrinItem mesh) {
     return vantic_RayIntersectTarget(o, d, mesh, &t, &polygon, points, weights, 0) == 1 && polygon == 1 && t == 1.0;
 }
 
-TEST(TriangulateAllocation, PolygonTooLargeForMemoryGivesNoTriangles) {
+TEST(TriangulateAllocation, PolygonTooLargeForMemoryGivesNoTrianglesAndNoMesh) {
     SKIP_WHERE_NEW_CANNOT_THROW();
     vhost::Host host;
     char name[256] = {};
@@ -432,7 +432,7 @@ TEST(TriangulateAllocation, PolygonTooLargeForMemoryGivesNoTriangles) {
             int32_t count = -7;
             Triangle *triangles = vantic_TriangulatePolyId(mesh, 0, &count, 0);
             TriangleMesh *record = vantic_TriangulateTarget(mesh, 0);
-            const bool none = triangles == nullptr && record && record->polygons[0].triangles == nullptr;
+            const bool none = triangles == nullptr && record == nullptr;
             vantic_FreeMesh(record);
             std::_Exit(none && CastFindsPolygonOne(mesh) ? 0 : 1);
         },

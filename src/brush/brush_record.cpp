@@ -40,6 +40,13 @@ int32_t vantic_CreateBrush(const char *key, int32_t dataId) {
         FX(fxMessageSend)(0, kSource, KORRIN_MESSAGE_ERROR, "Couldn't allocate FXbrush", "Error");
         return 0;
     }
+    // Both records before any host item: a brush without its state would ignore every tool event.
+    auto *attachment = static_cast<BrushAttachment *>(std::calloc(1, sizeof(BrushAttachment)));
+    if (!attachment) {
+        std::free(brush);
+        FX(fxMessageSend)(0, kSource, KORRIN_MESSAGE_ERROR, "Couldn't allocate Brush state data", "Error");
+        return 0;
+    }
     brush->armature = FX(fxArmatureCreate)("BrushSystem(antitrademark)", 0);
     brush->handle = FX(fxHandleCreate)("BrushHandle", brush->armature, brush->armature, 0);
     // Contract: the handle settings (no icons, the pixel-size pair, position type and alignments 1) are
@@ -63,15 +70,10 @@ int32_t vantic_CreateBrush(const char *key, int32_t dataId) {
     brush->falloff = 1.0;
     vantic::BrushCreateTool(brush);
 
-    auto *attachment = static_cast<BrushAttachment *>(std::calloc(1, sizeof(BrushAttachment)));
-    if (attachment) {
-        FX(fxDataSet)(brush->action, kBrushAttachmentKey, 0, attachment);
-        attachment->key = reinterpret_cast<uint64_t>(key);
-        attachment->dataId = dataId;
-        attachment->brush = brush;
-    } else {
-        FX(fxMessageSend)(brush->action, kSource, KORRIN_MESSAGE_ERROR, "Couldn't allocate Brush state data", "Error");
-    }
+    FX(fxDataSet)(brush->action, kBrushAttachmentKey, 0, attachment);
+    attachment->key = reinterpret_cast<uint64_t>(key);
+    attachment->dataId = dataId;
+    attachment->brush = brush;
     return static_cast<int32_t>(brush->action);
 }
 

@@ -55,7 +55,7 @@ void vantic_BrushAddTarget(Brush *brush, KorrinItem targetId) {
     const int32_t count = vantic::ReachableTargets(brush, own);
     if (count > 0 && vantic_BrushFindTargetOrder(brush, targetId) >= 0) return;
 
-    // Everything is allocated before anything changes: a failed allocation leaves the brush as it was.
+    // Everything is made before anything changes: a failed allocation leaves the brush as it was.
     const int32_t points = vantic::MeshPointCount(targetId);
     auto *ids = GrownCopy(brush->targetIds, count);
     auto *selection = GrownCopy(brush->selection, count);
@@ -65,8 +65,13 @@ void vantic_BrushAddTarget(Brush *brush, KorrinItem targetId) {
     entry.flags = vantic::NewPointFlags(points);
     entry.weights = vantic::NewPointWeights(points);
     entry.length = points > 0 ? points : 0;
+    // A mesh without polygons has no triangulation; one with polygons and none made ran out of memory.
+    entry.mesh = vantic_TriangulateTarget(targetId, 0);
+    const bool triangulated = entry.mesh || vantic::MeshPolygonCount(targetId) < 1;
+    // Without memory for the index the pick walks the mesh record itself: the target is whole.
+    if (triangulated) entry.index = vantic::BuildTriangleIndex(entry.mesh, targetId);
     // A target added during a box drag has no marks; the module's list keeps one entry per target.
-    if (!ids || !selection || !weights || !meshes || !entry.flags || !entry.weights ||
+    if (!ids || !selection || !weights || !meshes || !entry.flags || !entry.weights || !triangulated ||
         !vantic::AppendTargetArrays(*own, entry)) {
         std::free(ids);
         std::free(selection);
@@ -74,6 +79,8 @@ void vantic_BrushAddTarget(Brush *brush, KorrinItem targetId) {
         std::free(meshes);
         std::free(entry.flags);
         std::free(entry.weights);
+        vantic_FreeMesh(entry.mesh);
+        vantic::FreeTriangleIndex(entry.index);
         return;
     }
     // A client that lowered targetCount drops the targets past it from the module's list as well.
@@ -82,10 +89,7 @@ void vantic_BrushAddTarget(Brush *brush, KorrinItem targetId) {
     ids[count] = targetId;
     selection[count] = entry.flags;
     weights[count] = entry.weights;
-    vantic::TargetArrays &made = own->targets[count];
-    meshes[count] = made.mesh = vantic_TriangulateTarget(targetId, 0);
-    // Without memory for the index the pick walks the mesh record itself.
-    made.index = vantic::BuildTriangleIndex(made.mesh, targetId);
+    meshes[count] = entry.mesh;
     // The first target keeps the host's selection; later ones start from a clear one.
     if (count > 0) FX(fxPointSelect_ClearAll)(targetId);
     ReplaceTargetArrays(brush, *own, ids, selection, weights, meshes, count + 1);
@@ -97,7 +101,8 @@ void vantic_BrushRemoveTarget(Brush *brush, KorrinItem targetId) {
     vantic::BrushArrays &own = *vantic::OwnArrays(brush);
     const int32_t count = vantic::ReachableTargets(brush, &own);
 
-    vantic::RemoveTargetBoxMarks(brush, own, k);
+    // The module's marks leave with the target's arrays; a client's marks array is moved down here.
+    if (brush->boxSelection != own.boxSelection) vantic::RemoveTargetBoxMarks(brush, own, k);
     vantic::RemoveTargetArrays(own, k);
     if (count == 1) {
         ReplaceTargetArrays(brush, own, nullptr, nullptr, nullptr, nullptr, 0);

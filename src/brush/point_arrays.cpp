@@ -67,6 +67,15 @@ bool AppendTargetArrays(BrushArrays &own, const TargetArrays &entry) {
 void RemoveTargetArrays(BrushArrays &own, int32_t k) {
     if (k < 0 || k >= own.count) return;
     TargetArrays &entry = own.targets[k];
+    // During a box drag the module's outer marks array lists the targets' marks in target order, up
+    // to its first null: the marks freed here leave it, the later ones move down a place.
+    if (own.boxSelection && entry.boxMarks) {
+        int32_t marked = 0;
+        while (own.boxSelection[marked]) ++marked;
+        if (k < marked && own.boxSelection[k] == entry.boxMarks) {
+            std::memmove(own.boxSelection + k, own.boxSelection + k + 1, static_cast<size_t>(marked - k) * sizeof(int32_t *));
+        }
+    }
     std::free(entry.flags);
     std::free(entry.weights);
     std::free(entry.boxMarks);

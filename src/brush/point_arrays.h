@@ -56,7 +56,7 @@ double *NewPointWeights(int32_t count);
 
 // Appends one target's record; false (nothing changed) when out of memory.
 bool AppendTargetArrays(BrushArrays &own, const TargetArrays &entry);
-// Frees target k's arrays, mesh and flat triangles and drops its record.
+// Frees target k's arrays, mesh, index and box marks and drops its record (and its marks' entry).
 void RemoveTargetArrays(BrushArrays &own, int32_t k);
 // Frees the box marks of every target and the outer box array.
 void FreeOwnBoxMarks(BrushArrays &own);

@@ -9,7 +9,7 @@
 
 namespace vantic {
 
-PointSnapshot::PointSnapshot(const Brush *brush) {
+PointSnapshot::PointSnapshot(const Brush *brush) : brush_(brush) {
     const BrushArrays *own = OwnArrays(brush);
     const int32_t count = brush && brush->targetIds ? ReachableTargets(brush, own) : 0;
     try {
@@ -23,7 +23,9 @@ PointSnapshot::PointSnapshot(const Brush *brush) {
             targets_.push_back(Target{id, -1, false, index, mesh, nullptr, {}});
         }
     } catch (const std::bad_alloc &) {
-        targets_.clear();  // without memory for the list, the call sees no targets
+        targets_.clear();
+        listed_ = false;
+        unlisted_ = count;
     }
 }
 
@@ -34,9 +36,16 @@ PointSnapshot::Target &PointSnapshot::entry(int32_t t) {
     return target;
 }
 
-int32_t PointSnapshot::pointCount(int32_t t) { return entry(t).count; }
+int32_t PointSnapshot::pointCount(int32_t t) {
+    if (!listed_) {
+        const int32_t count = MeshPointCount(target(t));
+        return count > 0 ? count : 0;
+    }
+    return entry(t).count;
+}
 
 const double *PointSnapshot::positions(int32_t t) {
+    if (!listed_) return nullptr;
     Target &target = entry(t);
     if (target.read) return target.xyz;
     target.read = true;
@@ -60,7 +69,7 @@ const double *PointSnapshot::positions(int32_t t) {
 void PointSnapshot::position(int32_t t, int32_t i, double *out) {
     const double *xyz = positions(t);
     if (!xyz) {
-        FX(fxMeshPoint)(targets_[static_cast<size_t>(t)].id, i, out, KORRIN_POSITIONS_CURRENT);
+        FX(fxMeshPoint)(target(t), i, out, KORRIN_POSITIONS_CURRENT);
         return;
     }
     const double *p = xyz + 3 * static_cast<size_t>(i);
@@ -70,7 +79,7 @@ void PointSnapshot::position(int32_t t, int32_t i, double *out) {
 }
 
 const TriangleIndex *PointSnapshot::refreshed(int32_t t) {
-    positions(t);
+    if (!positions(t)) return nullptr;
     return targets_[static_cast<size_t>(t)].index;
 }
 

@@ -21,8 +21,8 @@ public:
     PointSnapshot(const PointSnapshot &) = delete;
     PointSnapshot &operator=(const PointSnapshot &) = delete;
 
-    int32_t targetCount() const { return static_cast<int32_t>(targets_.size()); }
-    KorrinItem target(int32_t t) const { return targets_[static_cast<size_t>(t)].id; }
+    int32_t targetCount() const { return listed_ ? static_cast<int32_t>(targets_.size()) : unlisted_; }
+    KorrinItem target(int32_t t) const { return listed_ ? targets_[static_cast<size_t>(t)].id : brush_->targetIds[t]; }
     // The host's point count of target t, asked once.
     int32_t pointCount(int32_t t);
     // x, y, z of each of the pointCount(t) points, read on the first call. Null when there is no
@@ -48,6 +48,11 @@ private:
     Target &entry(int32_t t);
 
     std::vector<Target> targets_;
+    // Without memory for the list the snapshot keeps nothing: every count and point is the host's
+    // answer when asked, so the call still does all its work, only slower.
+    bool listed_ = true;
+    int32_t unlisted_ = 0;  // the reachable targets when not listed
+    const Brush *brush_;
 };
 
 }  // namespace vantic

@@ -29,7 +29,7 @@ struct TriangleIndex {
     std::vector<int32_t> polygonStarts;    // polygon j owns triangles [starts[j], starts[j + 1])
     // Clusters: triangles grouped along a space-filling curve over their centres.
     int32_t clusterCount = 0;
-    std::vector<int32_t> clusterTriangles;  // cluster c's are [c * kClusterTriangles, ...), ascending within
+    std::vector<int32_t> clusterTriangles;  // cluster c's are [c * kClusterTriangles, ...)
     // Each point used by a triangle has one home cluster (the first to use it), where a change to it
     // is marked during the refresh; a cluster is refitted when a change is marked in any cluster whose
     // points its triangles use (its reach).
@@ -102,7 +102,7 @@ void Cluster(TriangleIndex &index) {
         scale[k] = span > 0.0 && std::isfinite(span) ? 1023.0 / span : 0.0;
     }
     const size_t triangles = static_cast<size_t>(index.triangleCount);
-    // Key in the high half, triangle in the low: sorted stably by key, a cluster's triangles ascend.
+    // Key in the high half, triangle in the low, sorted stably by key.
     std::vector<uint64_t> keyed(triangles), spare(triangles);
     for (size_t k = 0; k < triangles; ++k) {
         const int32_t *c = index.corners.data() + 3 * k;
@@ -128,11 +128,6 @@ void Cluster(TriangleIndex &index) {
     index.clusterCount = static_cast<int32_t>((triangles + kClusterTriangles - 1) / kClusterTriangles);
     index.clusterTriangles.resize(triangles);
     for (size_t k = 0; k < triangles; ++k) index.clusterTriangles[k] = static_cast<int32_t>(keyed[k] & 0xffffffffu);
-    for (int32_t c = 0; c < index.clusterCount; ++c) {
-        auto first = index.clusterTriangles.begin() + static_cast<ptrdiff_t>(c) * kClusterTriangles;
-        auto last = c + 1 < index.clusterCount ? first + kClusterTriangles : index.clusterTriangles.end();
-        std::sort(first, last);
-    }
 }
 
 template <class Visit>
