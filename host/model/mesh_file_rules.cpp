@@ -32,6 +32,16 @@ bool ReadInteger(const std::string &word, int64_t &value) {
     return true;
 }
 
+// Built by appending: GCC 12 at -O3 takes "'" + std::string(word) + "'" for an overlapping copy (-Wrestrict).
+std::string QuotedWord(std::string_view word) {
+    std::string quoted;
+    quoted.reserve(word.size() + 2);
+    quoted.push_back('\'');
+    quoted.append(word);
+    quoted.push_back('\'');
+    return quoted;
+}
+
 std::string CoordinateProblem(const std::string &shown, double limit) {
     char bound[32];
     std::snprintf(bound, sizeof bound, "%.2g", limit);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace vhost {
 
@@ -26,6 +27,9 @@ constexpr double kSinglePrecisionLimit = 3.4028234663852886e38;
 bool ReadCoordinate(const std::string &word, double limit, double &value);
 // A decimal integer that fits 64 bits.
 bool ReadInteger(const std::string &word, int64_t &value);
+
+// A word of the file as a problem shows it: 'word'.
+std::string QuotedWord(std::string_view word);
 
 // The problem text for a coordinate that is not a finite number within the limit.
 std::string CoordinateProblem(const std::string &shown, double limit);

@@ -73,7 +73,7 @@ std::string CheckedText(const std::string &path, const std::string &text, std::v
             Vec3 &position = positions.emplace_back();
             for (size_t k = 1; k <= 3; ++k)
                 if (!ReadCoordinate(words[k], kCoordinateLimit, position[k - 1]))
-                    FailAt(path, lineNumber, CoordinateProblem("'" + words[k] + "'", kCoordinateLimit));
+                    FailAt(path, lineNumber, CoordinateProblem(QuotedWord(words[k]), kCoordinateLimit));
             ++vertices;
             checked += "v " + words[1] + " " + words[2] + " " + words[3];
         } else if (!words.empty() && words[0] == "f") {

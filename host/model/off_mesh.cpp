@@ -14,13 +14,11 @@ namespace vhost {
 
 namespace {
 
-std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
-
 // A count from the header: a whole number from 0 to what 32-bit indices reach.
 int64_t ReadCount(const std::string &path, size_t line, std::string_view word, const char *what) {
     int64_t count = 0;
     if (!ReadInteger(std::string(word), count) || count < 0 || count > std::numeric_limits<int32_t>::max())
-        FailAt(path, line, std::string("the header's ") + what + " count " + Quoted(word) + " is not a whole number from 0 to 2^31-1");
+        FailAt(path, line, std::string("the header's ") + what + " count " + QuotedWord(word) + " is not a whole number from 0 to 2^31-1");
     return count;
 }
 
@@ -30,7 +28,7 @@ MeshData ParseOff(const std::string &text, const std::string &path, const MeshPr
     MeshTextLines lines(text, '#');
     std::vector<std::string_view> words;
     if (!lines.next(words) || words[0] != "OFF")
-        FailAt(path, lines.line(), words.empty() ? "empty file" : "not a plain OFF file: it starts with " + Quoted(words[0]));
+        FailAt(path, lines.line(), words.empty() ? "empty file" : "not a plain OFF file: it starts with " + QuotedWord(words[0]));
     // The counts may follow the keyword on its line.
     std::vector<std::string_view> counts(words.begin() + 1, words.end());
     if (counts.empty()) {
@@ -57,7 +55,7 @@ MeshData ParseOff(const std::string &text, const std::string &path, const MeshPr
         for (const std::string_view word : words) {
             double value = 0;
             if (!ReadCoordinate(std::string(word), kSinglePrecisionLimit, value))
-                FailAt(path, lines.line(), CoordinateProblem(Quoted(word), kSinglePrecisionLimit));
+                FailAt(path, lines.line(), CoordinateProblem(QuotedWord(word), kSinglePrecisionLimit));
         }
         plain.append(words[0]).append(" ").append(words[1]).append(" ").append(words[2]).append("\n");
         if (progress && v % 65536 == 0) progress(0.5 * lines.fraction());
@@ -67,14 +65,14 @@ MeshData ParseOff(const std::string &text, const std::string &path, const MeshPr
         if (!lines.next(words)) FailAt(path, 0, "the file ends before " + place("face", f, faceCount));
         int64_t listed = 0;
         if (!ReadInteger(std::string(words[0]), listed) || listed < 0)
-            FailAt(path, lines.line(), place("face", f, faceCount) + ": " + Quoted(words[0]) + " is not a corner count");
+            FailAt(path, lines.line(), place("face", f, faceCount) + ": " + QuotedWord(words[0]) + " is not a corner count");
         if (static_cast<size_t>(listed) > words.size() - 1)
             FailAt(path, lines.line(), "face " + std::to_string(f) + " lists " + std::to_string(listed) +
                                            " corners but the line has " + std::to_string(words.size() - 1) + " indices");
         corners.resize(static_cast<size_t>(listed));
         for (size_t k = 0; k < corners.size(); ++k)
             if (!ReadInteger(std::string(words[k + 1]), corners[k]))
-                FailAt(path, lines.line(), "face " + std::to_string(f) + ": " + Quoted(words[k + 1]) + " is not a vertex index");
+                FailAt(path, lines.line(), "face " + std::to_string(f) + ": " + QuotedWord(words[k + 1]) + " is not a vertex index");
         CheckFace(path, lines.line(), f, corners.data(), corners.size(), vertexCount);
         // A colour may follow the corners; it is not kept.
         plain.append(words[0]);

@@ -68,8 +68,6 @@ bool FitsType(int64_t value, const ScalarType &type) {
     return value >= low && value <= high;
 }
 
-std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
-
 Header ReadHeader(const std::string &bytes, const std::string &path) {
     Header header;
     MeshTextLines lines(bytes, '\0');
@@ -92,7 +90,7 @@ Header ReadHeader(const std::string &bytes, const std::string &path) {
             if (words[1] == "ascii") header.encoding = Encoding::Ascii;
             else if (words[1] == "binary_little_endian") header.encoding = Encoding::LittleEndian;
             else if (words[1] == "binary_big_endian") header.encoding = Encoding::BigEndian;
-            else FailAt(path, line, "unknown encoding " + Quoted(words[1]));
+            else FailAt(path, line, "unknown encoding " + QuotedWord(words[1]));
             format = true;
         } else if (key == "element") {
             int64_t count = 0;
@@ -100,7 +98,7 @@ Header ReadHeader(const std::string &bytes, const std::string &path) {
                 count > std::numeric_limits<int32_t>::max())
                 FailAt(path, line, "an element line must be 'element NAME COUNT', COUNT from 0 to 2^31-1");
             for (const Element &e : header.elements)
-                if (e.name == words[1]) FailAt(path, line, "element " + Quoted(words[1]) + " is declared twice");
+                if (e.name == words[1]) FailAt(path, line, "element " + QuotedWord(words[1]) + " is declared twice");
             header.elements.push_back({std::string(words[1]), count, {}});
         } else if (key == "property") {
             if (header.elements.empty()) FailAt(path, line, "a property before any element");
@@ -110,22 +108,22 @@ Header ReadHeader(const std::string &bytes, const std::string &path) {
             p.name = words.back();
             p.type = TypeNamed(words[list ? 3 : 1]);
             if (list) p.countType = TypeNamed(words[2]);
-            if (!p.type || (list && !p.countType)) FailAt(path, line, "unknown property type in " + Quoted(p.name));
-            if (list && !p.countType->integer) FailAt(path, line, "the list " + Quoted(p.name) + " needs an integer count type");
+            if (!p.type || (list && !p.countType)) FailAt(path, line, "unknown property type in " + QuotedWord(p.name));
+            if (list && !p.countType->integer) FailAt(path, line, "the list " + QuotedWord(p.name) + " needs an integer count type");
             Element &element = header.elements.back();
             for (const Property &q : element.properties)
-                if (q.name == p.name) FailAt(path, line, "property " + Quoted(p.name) + " is declared twice");
+                if (q.name == p.name) FailAt(path, line, "property " + QuotedWord(p.name) + " is declared twice");
             if (element.name == "vertex" && (p.name == "x" || p.name == "y" || p.name == "z")) {
-                if (list || p.type->integer) FailAt(path, line, "vertex property " + Quoted(p.name) + " must be a float or a double");
+                if (list || p.type->integer) FailAt(path, line, "vertex property " + QuotedWord(p.name) + " must be a float or a double");
                 p.axis = p.name[0] - 'x';
             }
             if (element.name == "face" && (p.name == "vertex_indices" || p.name == "vertex_index")) {
-                if (!list || !p.type->integer) FailAt(path, line, "the face's " + Quoted(p.name) + " must be a list of integers");
+                if (!list || !p.type->integer) FailAt(path, line, "the face's " + QuotedWord(p.name) + " must be a list of integers");
                 p.corners = true;
             }
             element.properties.push_back(p);
         } else {
-            FailAt(path, line, "unknown header line " + Quoted(key));
+            FailAt(path, line, "unknown header line " + QuotedWord(key));
         }
     }
     if (!ended) FailAt(path, 0, "the header has no 'end_header' line");
@@ -183,12 +181,12 @@ void WalkAscii(const std::string &bytes, const std::string &path, const Header &
                 int64_t whole = 0;
                 const bool ok = type.integer ? ReadInteger(word, whole) && FitsType(whole, type)
                                              : ReadCoordinate(word, type.size == 4 ? kSinglePrecisionLimit : DBL_MAX, value);
-                if (!ok) FailAt(path, lines.line(), RowName(element, number) + ": " + Quoted(word) + " is not a " + type.names[0] + " for " + what);
+                if (!ok) FailAt(path, lines.line(), RowName(element, number) + ": " + QuotedWord(word) + " is not a " + type.names[0] + " for " + what);
                 return type.integer ? static_cast<double>(whole) : value;
             };
             row.corners.clear();
             for (const Property &p : element.properties) {
-                const std::string what = "property " + Quoted(p.name);
+                const std::string what = "property " + QuotedWord(p.name);
                 if (!p.countType) {
                     const double value = take(*p.type, what);
                     if (p.axis >= 0) row.xyz[p.axis] = value;

@@ -22,8 +22,6 @@ namespace {
 constexpr size_t kBinaryHeader = 84;
 constexpr size_t kBinaryTriangle = 50;
 
-std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
-
 template <class T>
 T LittleEndian(const unsigned char *at) {
     unsigned char raw[sizeof(T)];
@@ -69,7 +67,7 @@ size_t CheckAscii(const std::string &text, const std::string &path, const MeshPr
         double xyz[3];
         for (size_t k = 0; k < 3; ++k)
             if (!ReadCoordinate(std::string(words[from + k]), kSinglePrecisionLimit, xyz[k]))
-                FailAt(path, lines.line(), CoordinateProblem(Quoted(words[from + k]), kSinglePrecisionLimit));
+                FailAt(path, lines.line(), CoordinateProblem(QuotedWord(words[from + k]), kSinglePrecisionLimit));
     };
     // The next line, which must start with one of the keywords (some are two words: "outer loop").
     const auto expect = [&](std::initializer_list<std::string_view> keywords, const std::string &where) {
@@ -82,7 +80,7 @@ size_t CheckAscii(const std::string &text, const std::string &path, const MeshPr
                 return k;
             wanted += (wanted.empty() ? "'" : " or '") + std::string(k) + "'";
         }
-        FailAt(path, lines.line(), Quoted(words[0]) + " " + where + " where " + wanted + "' should be");
+        FailAt(path, lines.line(), QuotedWord(words[0]) + " " + where + " where " + wanted + "' should be");
     };
     for (;;) {
         const std::string_view head = expect({"facet normal", "endsolid"}, "after facet " + std::to_string(facets));

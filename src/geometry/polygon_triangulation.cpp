@@ -15,9 +15,17 @@ struct FreeBlock {
     void operator()(void *block) const { std::free(block); }
 };
 
+// The lists a triangulation reads into, kept from one polygon to the next so that a whole mesh does
+// not allocate them afresh for every polygon.
+struct PolygonLists {
+    std::vector<int32_t> corners;
+    std::vector<double> positions;
+};
+
 // Throws std::bad_alloc when out of memory, having freed what it took.
-Triangle *TriangulatePolygon(KorrinItem mesh, int32_t poly, int32_t *count, int32_t selector) {
-    const std::vector<int32_t> corners = vantic::PolygonCorners(mesh, poly);
+Triangle *TriangulatePolygon(KorrinItem mesh, int32_t poly, int32_t *count, int32_t selector, PolygonLists &lists) {
+    vantic::ReadPolygonCorners(mesh, poly, lists.corners);
+    const std::vector<int32_t> &corners = lists.corners;
     const int32_t n = static_cast<int32_t>(corners.size());
     if (n < 3) {
         *count = 0;
@@ -27,7 +35,8 @@ Triangle *TriangulatePolygon(KorrinItem mesh, int32_t poly, int32_t *count, int3
         static_cast<Triangle *>(std::calloc(static_cast<size_t>(n - 2), sizeof(Triangle))));
     if (!triangles) throw std::bad_alloc();
     // A triangle is its own triangulation: its positions are not read.
-    std::vector<double> positions(n == 3 ? 0 : 3 * static_cast<size_t>(n));
+    std::vector<double> &positions = lists.positions;
+    positions.resize(n == 3 ? 0 : 3 * static_cast<size_t>(n));
     if (n > 3)
         for (int32_t i = 0; i < n; ++i)
             FX(fxMeshPoint)(mesh, corners[static_cast<size_t>(i)], &positions[3 * static_cast<size_t>(i)], selector);
@@ -61,7 +70,8 @@ Triangle *vantic_TriangulatePolyId(KorrinItem mesh, int32_t poly, int32_t *count
     // A negative index is as absent as one past the end: never ask the host for it.
     if (poly < 0 || poly >= vantic::MeshPolygonCount(mesh)) return nullptr;
     try {
-        return TriangulatePolygon(mesh, poly, count, selector);
+        PolygonLists lists;
+        return TriangulatePolygon(mesh, poly, count, selector, lists);
     } catch (const std::bad_alloc &) {
         return nullptr;  // out of memory: as if the polygon were absent
     }
@@ -81,9 +91,10 @@ TriangleMesh *vantic_TriangulateTarget(KorrinItem mesh, int32_t selector) {
     record->polygonCount = polygonCount;
     record->polygons = polygons;
     try {
+        PolygonLists lists;
         for (int32_t i = 0; i < polygonCount; ++i) {
             PolygonTriangles &entry = record->polygons[i];
-            entry.triangles = TriangulatePolygon(mesh, i, &entry.triangleCount, selector);
+            entry.triangles = TriangulatePolygon(mesh, i, &entry.triangleCount, selector, lists);
         }
     } catch (const std::bad_alloc &) {
         // A polygon left out would be a hole no pick could tell from the mesh's own: no mesh at all.
