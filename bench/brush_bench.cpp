@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -324,11 +325,30 @@ private:
     std::map<std::string, std::vector<double>> times_;
 };
 
+// Whether --benchmark_filter selects any of the mesh's benchmarks (a regex searched in the name; a
+// leading '-' selects the names it does not match), so that a mesh left out is not reported as such.
+bool AnySelected(const std::string &label) {
+    std::string filter = benchmark::GetBenchmarkFilter();
+    if (filter.empty() || filter == "all") return true;
+    const bool negated = filter[0] == '-';
+    if (negated) filter.erase(0, 1);
+    const std::regex pattern(filter);
+    for (const std::string &name : Registered())
+        if (name.size() > label.size() && name.compare(name.size() - label.size(), label.size(), label) == 0 &&
+            name[name.size() - label.size() - 1] == '/' && std::regex_search(name, pattern) != negated)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-    // Each floor runs before the events measured against it.
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    // One mesh at a time: the benchmarks of a mesh (interleaved among themselves when asked) run on
+    // its scene, made once, before the next mesh's are registered.
     for (const char *label : {"grid-10k", "grid-100k", "grid-1M", "scan", "scan-shuffled", "blob", "blob-shuffled"}) {
+        // Each floor runs before the events measured against it.
         const std::string points = "BaselinePoints", screen = "BaselineScreen", mesh = "BaselineMesh";
         Register(points, label, "", &FetchPoints);
         Register(screen, label, "", &FetchProjectedPointsAndPolygons);
@@ -344,10 +364,9 @@ int main(int argc, char **argv) {
         Register("PressMode0ScreenPick", label, screen, [](benchmark::State &st, Scene &s) { Press(st, s, 1); });
         Register("BoxDrag", label, screen, &BoxDrag);
         Register("AddTarget", label, mesh, &AddTarget);
+        if (AnySelected(label)) benchmark::RunSpecifiedBenchmarks(&reporter);
+        benchmark::ClearRegisteredBenchmarks();
     }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.summary();
     benchmark::Shutdown();
     return 0;

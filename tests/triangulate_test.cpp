@@ -339,6 +339,16 @@ TEST_F(MeshTriangulation, WholeMeshRecordAndItsRelease) {
     auto *bare = static_cast<TriangleMesh *>(std::calloc(1, sizeof(TriangleMesh)));
     bare->polygonCount = 3;
     freeMesh(bare);
+    // A record a client makes with an array per polygon is released array by array (the sanitizer
+    // build reports a leak or a bad free).
+    auto *own = static_cast<TriangleMesh *>(std::calloc(1, sizeof(TriangleMesh)));
+    own->polygonCount = 3;
+    own->polygons = static_cast<PolygonTriangles *>(std::calloc(3, sizeof(PolygonTriangles)));
+    for (int32_t i : {0, 2}) {
+        own->polygons[i].triangleCount = i + 1;
+        own->polygons[i].triangles = static_cast<Triangle *>(std::calloc(static_cast<size_t>(i) + 1, sizeof(Triangle)));
+    }
+    freeMesh(own);
 }
 
 // Rings the ear cutter stalls on are finished, so their whole area is covered: a river whose

@@ -1,7 +1,10 @@
 // Host polygons to Triangle records of mesh point indices.
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "binding/host_lists.h"
@@ -22,11 +25,30 @@ struct PolygonLists {
     std::vector<double> positions;
 };
 
-// Throws std::bad_alloc when out of memory, having freed what it took.
-Triangle *TriangulatePolygon(KorrinItem mesh, int32_t poly, int32_t *count, int32_t selector, PolygonLists &lists) {
+// Reads the polygon's corners into lists.corners; how many. Throws std::bad_alloc when out of memory.
+int32_t ReadCorners(KorrinItem mesh, int32_t poly, PolygonLists &lists) {
     vantic::ReadPolygonCorners(mesh, poly, lists.corners);
+    return static_cast<int32_t>(lists.corners.size());
+}
+
+// Cuts the polygon whose corners (3 or more) lists holds into out, which has room for corners - 2
+// triangles; how many. Throws std::bad_alloc when out of memory.
+int32_t Cut(KorrinItem mesh, int32_t selector, PolygonLists &lists, Triangle *out) {
     const std::vector<int32_t> &corners = lists.corners;
     const int32_t n = static_cast<int32_t>(corners.size());
+    // A triangle is its own triangulation: its positions are not read.
+    std::vector<double> &positions = lists.positions;
+    positions.resize(n == 3 ? 0 : 3 * static_cast<size_t>(n));
+    if (n > 3)
+        for (int32_t i = 0; i < n; ++i)
+            FX(fxMeshPoint)(mesh, corners[static_cast<size_t>(i)], &positions[3 * static_cast<size_t>(i)], selector);
+    return vantic::TriangulateCorners(corners.data(), n, positions.data(), out);
+}
+
+// Throws std::bad_alloc when out of memory, having freed what it took.
+Triangle *TriangulatePolygon(KorrinItem mesh, int32_t poly, int32_t *count, int32_t selector) {
+    PolygonLists lists;
+    const int32_t n = ReadCorners(mesh, poly, lists);
     if (n < 3) {
         *count = 0;
         return nullptr;
@@ -34,15 +56,59 @@ Triangle *TriangulatePolygon(KorrinItem mesh, int32_t poly, int32_t *count, int3
     std::unique_ptr<Triangle, FreeBlock> triangles(
         static_cast<Triangle *>(std::calloc(static_cast<size_t>(n - 2), sizeof(Triangle))));
     if (!triangles) throw std::bad_alloc();
-    // A triangle is its own triangulation: its positions are not read.
-    std::vector<double> &positions = lists.positions;
-    positions.resize(n == 3 ? 0 : 3 * static_cast<size_t>(n));
-    if (n > 3)
-        for (int32_t i = 0; i < n; ++i)
-            FX(fxMeshPoint)(mesh, corners[static_cast<size_t>(i)], &positions[3 * static_cast<size_t>(i)], selector);
-    *count = vantic::TriangulateCorners(corners.data(), n, positions.data(), triangles.get());
+    *count = Cut(mesh, selector, lists, triangles.get());
     return triangles.release();
 }
+
+// A mesh's triangles, polygon after polygon, in one block: one allocation instead of one per
+// polygon, which on a mesh of millions of polygons costs more than cutting them. The meshes made so
+// are listed with their block, so that vantic_FreeMesh frees the block rather than each polygon's
+// part of it; any other TriangleMesh it is given is freed polygon by polygon, as before.
+class BlockMeshes {
+public:
+    // Throws std::bad_alloc when out of memory (nothing listed).
+    void add(const TriangleMesh *mesh, Triangle *block) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        blocks_.emplace(mesh, block);
+    }
+    // The mesh's block, taken off the list; null for a mesh not listed.
+    Triangle *take(const TriangleMesh *mesh) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        const auto found = blocks_.find(mesh);
+        if (found == blocks_.end()) return nullptr;
+        Triangle *block = found->second;
+        blocks_.erase(found);
+        return block;
+    }
+
+private:
+    std::mutex lock_;
+    std::unordered_map<const TriangleMesh *, Triangle *> blocks_;
+};
+
+BlockMeshes &Blocks() {
+    static BlockMeshes blocks;
+    return blocks;
+}
+
+// The block being filled: grown by doubling, then trimmed to what it holds.
+struct TriangleBlock {
+    std::unique_ptr<Triangle, FreeBlock> data;
+    size_t size = 0, capacity = 0;
+
+    // Room for more triangles after size; throws std::bad_alloc when out of memory.
+    Triangle *reserve(size_t more) {
+        if (size + more > capacity) {
+            const size_t wanted = std::max(size + more, 2 * capacity);
+            auto *grown = static_cast<Triangle *>(std::realloc(data.get(), wanted * sizeof(Triangle)));
+            if (!grown) throw std::bad_alloc();
+            (void)data.release();
+            data.reset(grown);
+            capacity = wanted;
+        }
+        return data.get() + size;
+    }
+};
 
 }  // namespace
 
@@ -70,8 +136,7 @@ Triangle *vantic_TriangulatePolyId(KorrinItem mesh, int32_t poly, int32_t *count
     // A negative index is as absent as one past the end: never ask the host for it.
     if (poly < 0 || poly >= vantic::MeshPolygonCount(mesh)) return nullptr;
     try {
-        PolygonLists lists;
-        return TriangulatePolygon(mesh, poly, count, selector, lists);
+        return TriangulatePolygon(mesh, poly, count, selector);
     } catch (const std::bad_alloc &) {
         return nullptr;  // out of memory: as if the polygon were absent
     }
@@ -92,13 +157,36 @@ TriangleMesh *vantic_TriangulateTarget(KorrinItem mesh, int32_t selector) {
     record->polygons = polygons;
     try {
         PolygonLists lists;
+        TriangleBlock block;
+        block.reserve(static_cast<size_t>(polygonCount));  // a triangle each, as most meshes painted have
+        std::vector<bool> cut(static_cast<size_t>(polygonCount));  // 3 corners or more: triangles not null
         for (int32_t i = 0; i < polygonCount; ++i) {
-            PolygonTriangles &entry = record->polygons[i];
-            entry.triangles = TriangulatePolygon(mesh, i, &entry.triangleCount, selector, lists);
+            const int32_t n = ReadCorners(mesh, i, lists);
+            if (n < 3) continue;
+            const int32_t made = Cut(mesh, selector, lists, block.reserve(static_cast<size_t>(n - 2)));
+            polygons[i].triangleCount = made;
+            block.size += static_cast<size_t>(made);
+            cut[static_cast<size_t>(i)] = true;
         }
+        // Trimmed; at least one triangle, so that every polygon cut has a non-null place in it.
+        auto *trimmed = static_cast<Triangle *>(
+            std::realloc(block.data.get(), std::max<size_t>(block.size, 1) * sizeof(Triangle)));
+        if (trimmed) {
+            (void)block.data.release();
+            block.data.reset(trimmed);
+        }
+        Triangle *at = block.data.get();
+        for (int32_t i = 0; i < polygonCount; ++i) {
+            if (!cut[static_cast<size_t>(i)]) continue;
+            polygons[i].triangles = at;
+            at += polygons[i].triangleCount;
+        }
+        Blocks().add(record, block.data.get());
+        (void)block.data.release();
     } catch (const std::bad_alloc &) {
         // A polygon left out would be a hole no pick could tell from the mesh's own: no mesh at all.
-        vantic_FreeMesh(record);
+        std::free(polygons);
+        std::free(record);
         return nullptr;
     }
     return record;
@@ -106,12 +194,14 @@ TriangleMesh *vantic_TriangulateTarget(KorrinItem mesh, int32_t selector) {
 
 void vantic_FreeMesh(TriangleMesh *mesh) {
     if (!mesh) return;
-    if (mesh->polygons) {
+    if (Triangle *block = Blocks().take(mesh)) {
+        std::free(block);
+    } else if (mesh->polygons) {
         for (int32_t i = 0; i < mesh->polygonCount; ++i) std::free(mesh->polygons[i].triangles);
-        std::free(mesh->polygons);
-        mesh->polygons = nullptr;
-        mesh->polygonCount = 0;
     }
+    std::free(mesh->polygons);
+    mesh->polygons = nullptr;
+    mesh->polygonCount = 0;
     std::free(mesh);
 }
 

@@ -25,7 +25,10 @@ struct TriangleIndex {
     KorrinItem target = 0;
     int32_t triangleCount = 0;
     int32_t cornerBound = 0;               // one past the largest corner index
-    std::vector<int32_t> corners;          // 3 per triangle, in the defined order
+    // 3 per triangle, in the defined order: the mesh's own triangles where they lie in one array
+    // (as the module's triangulation makes them, which is freed with the index), else ownCorners.
+    const int32_t *corners = nullptr;
+    std::vector<int32_t> ownCorners;
     std::vector<int32_t> polygonStarts;    // polygon j owns triangles [starts[j], starts[j + 1])
     // Clusters: triangles grouped along a space-filling curve over their centres.
     int32_t clusterCount = 0;
@@ -51,29 +54,36 @@ bool Within(int32_t c, int32_t count) { return static_cast<uint32_t>(c) < static
 
 void Flatten(const TriangleMesh &mesh, TriangleIndex &index) {
     size_t triangles = 0;
+    const Triangle *base = nullptr;
+    bool contiguous = true;
     for (int32_t j = 0; j < mesh.polygonCount; ++j) {
         const PolygonTriangles &p = mesh.polygons[j];
-        if (p.triangles && p.triangleCount > 0) triangles += static_cast<size_t>(p.triangleCount);
+        if (!p.triangles || p.triangleCount <= 0) continue;
+        if (!base) base = p.triangles;
+        contiguous = contiguous && p.triangles == base + triangles;
+        triangles += static_cast<size_t>(p.triangleCount);
     }
     // Triangle numbers are int32_t, as in the mesh record.
     if (triangles > static_cast<size_t>(INT32_MAX / 3)) throw std::bad_alloc();
-    index.corners.resize(3 * triangles);
     index.polygonStarts.resize(static_cast<size_t>(mesh.polygonCount) + 1);
-    int32_t k = 0, bound = 0;
+    if (!contiguous) index.ownCorners.resize(3 * triangles);
+    int32_t k = 0;
     for (int32_t j = 0; j < mesh.polygonCount; ++j) {
         index.polygonStarts[static_cast<size_t>(j)] = k;
         const PolygonTriangles &p = mesh.polygons[j];
         if (!p.triangles || p.triangleCount <= 0) continue;
-        for (int32_t i = 0; i < p.triangleCount; ++i, ++k)
-            for (int c = 0; c < 3; ++c) {
-                const int32_t corner = p.triangles[i].corners[c];
-                index.corners[3 * static_cast<size_t>(k) + c] = corner;
-                bound = corner >= bound ? corner + 1 : bound;
-            }
+        if (!contiguous)
+            std::memcpy(index.ownCorners.data() + 3 * static_cast<size_t>(k), p.triangles,
+                        static_cast<size_t>(p.triangleCount) * sizeof(Triangle));
+        k += p.triangleCount;
     }
     index.polygonStarts[static_cast<size_t>(mesh.polygonCount)] = k;
+    static_assert(sizeof(Triangle) == 3 * sizeof(int32_t));
+    index.corners = contiguous && base ? base->corners : index.ownCorners.data();
     index.triangleCount = k;
-    index.cornerBound = bound;
+    int32_t top = -1;
+    for (size_t i = 0; i < 3 * triangles; ++i) top = std::max(top, index.corners[i]);
+    index.cornerBound = top < INT32_MAX ? top + 1 : INT32_MAX;
 }
 
 // Spreads the low 10 bits of x to every third bit.
@@ -105,7 +115,7 @@ void Cluster(TriangleIndex &index) {
     // Key in the high half, triangle in the low, sorted stably by key.
     std::vector<uint64_t> keyed(triangles), spare(triangles);
     for (size_t k = 0; k < triangles; ++k) {
-        const int32_t *c = index.corners.data() + 3 * k;
+        const int32_t *c = index.corners + 3 * k;
         uint32_t key = 0;
         if (Within(c[0], n) && Within(c[1], n) && Within(c[2], n)) {
             for (int axis = 0; axis < 3; ++axis) {
@@ -182,7 +192,7 @@ void Refit(TriangleIndex &index) {
         AxisBox b;
         TriangleShape s;
         ForEachClusterTriangle(index, c, [&](int32_t k) {
-            const int32_t *t = index.corners.data() + 3 * static_cast<size_t>(k);
+            const int32_t *t = index.corners + 3 * static_cast<size_t>(k);
             // Every corner the host has is in the box, so that each point lies in its home's box;
             // only a triangle whose corners all are can be a candidate, and has a shape.
             for (int i = 0; i < 3; ++i)
@@ -231,7 +241,7 @@ const double *KeptPositions(const TriangleIndex &index) { return index.xyz.data(
 int32_t IndexedTriangles(const TriangleIndex &index) { return index.triangleCount; }
 
 const int32_t *TriangleCorners(const TriangleIndex &index, int32_t k) {
-    return index.corners.data() + 3 * static_cast<size_t>(k);
+    return index.corners + 3 * static_cast<size_t>(k);
 }
 
 int32_t PolygonOfTriangle(const TriangleIndex &index, int32_t k) {
