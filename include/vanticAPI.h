@@ -162,9 +162,10 @@ typedef struct PolygonTriangles {
 } PolygonTriangles;
 
 /** @brief The triangles of every polygon of a mesh, in polygon index order. Released with vantic_FreeMesh.
- * The module keeps the triangles of all the polygons of a mesh it makes in one allocation: never free
- * or replace one polygon's triangles of such a mesh; vantic_FreeMesh releases them all. A TriangleMesh
- * a client makes itself, one calloc'd array per polygon, vantic_FreeMesh releases array by array. */
+ * The module keeps the triangles of all the polygons of a mesh it makes in one allocation, polygon
+ * after polygon: never free or replace one polygon's triangles of such a mesh; vantic_FreeMesh
+ * releases them all. A TriangleMesh a client makes itself with one calloc'd array per polygon,
+ * vantic_FreeMesh releases array by array. */
 typedef struct TriangleMesh {
     int32_t polygonCount;       /**< how many polygons the mesh has */
     PolygonTriangles *polygons; /**< polygonCount entries, in polygon index order */

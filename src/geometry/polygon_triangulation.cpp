@@ -2,9 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <new>
-#include <unordered_map>
 #include <vector>
 
 #include "binding/host_lists.h"
@@ -58,37 +56,6 @@ Triangle *TriangulatePolygon(KorrinItem mesh, int32_t poly, int32_t *count, int3
     if (!triangles) throw std::bad_alloc();
     *count = Cut(mesh, selector, lists, triangles.get());
     return triangles.release();
-}
-
-// A mesh's triangles, polygon after polygon, in one block: one allocation instead of one per
-// polygon, which on a mesh of millions of polygons costs more than cutting them. The meshes made so
-// are listed with their block, so that vantic_FreeMesh frees the block rather than each polygon's
-// part of it; any other TriangleMesh it is given is freed polygon by polygon, as before.
-class BlockMeshes {
-public:
-    // Throws std::bad_alloc when out of memory (nothing listed).
-    void add(const TriangleMesh *mesh, Triangle *block) {
-        const std::lock_guard<std::mutex> hold(lock_);
-        blocks_.emplace(mesh, block);
-    }
-    // The mesh's block, taken off the list; null for a mesh not listed.
-    Triangle *take(const TriangleMesh *mesh) {
-        const std::lock_guard<std::mutex> hold(lock_);
-        const auto found = blocks_.find(mesh);
-        if (found == blocks_.end()) return nullptr;
-        Triangle *block = found->second;
-        blocks_.erase(found);
-        return block;
-    }
-
-private:
-    std::mutex lock_;
-    std::unordered_map<const TriangleMesh *, Triangle *> blocks_;
-};
-
-BlockMeshes &Blocks() {
-    static BlockMeshes blocks;
-    return blocks;
 }
 
 // The block being filled: grown by doubling, then trimmed to what it holds.
@@ -175,14 +142,17 @@ TriangleMesh *vantic_TriangulateTarget(KorrinItem mesh, int32_t selector) {
             (void)block.data.release();
             block.data.reset(trimmed);
         }
+        // Every polygon cut has its place in the block, one after another: vantic_FreeMesh tells the
+        // block by that. Without one, the block is nobody's and goes.
         Triangle *at = block.data.get();
+        bool placed = false;
         for (int32_t i = 0; i < polygonCount; ++i) {
             if (!cut[static_cast<size_t>(i)]) continue;
             polygons[i].triangles = at;
             at += polygons[i].triangleCount;
+            placed = true;
         }
-        Blocks().add(record, block.data.get());
-        (void)block.data.release();
+        if (placed) (void)block.data.release();
     } catch (const std::bad_alloc &) {
         // A polygon left out would be a hole no pick could tell from the mesh's own: no mesh at all.
         std::free(polygons);
@@ -192,10 +162,35 @@ TriangleMesh *vantic_TriangulateTarget(KorrinItem mesh, int32_t selector) {
     return record;
 }
 
+namespace {
+
+// Whether the polygons' triangles lie one after another in one array, from the first polygon that has
+// any: then that array is one allocation, as vantic_TriangulateTarget makes it. Separate allocations
+// never do: a heap keeps its own bookkeeping between two blocks, so a block never starts where the
+// triangles of the one before end (an allocator without it could make a client's separate arrays look
+// like one; then the first alone is freed and the rest leak, but nothing is freed that was not
+// allocated).
+bool InOneBlock(const TriangleMesh &mesh) {
+    const Triangle *next = nullptr;
+    for (int32_t i = 0; i < mesh.polygonCount; ++i) {
+        const PolygonTriangles &p = mesh.polygons[i];
+        if (!p.triangles) continue;
+        if (next && p.triangles != next) return false;
+        next = p.triangles + (p.triangleCount > 0 ? p.triangleCount : 0);
+    }
+    return true;
+}
+
+}  // namespace
+
 void vantic_FreeMesh(TriangleMesh *mesh) {
     if (!mesh) return;
-    if (Triangle *block = Blocks().take(mesh)) {
-        std::free(block);
+    if (mesh->polygons && InOneBlock(*mesh)) {
+        for (int32_t i = 0; i < mesh->polygonCount; ++i)
+            if (mesh->polygons[i].triangles) {
+                std::free(mesh->polygons[i].triangles);
+                break;
+            }
     } else if (mesh->polygons) {
         for (int32_t i = 0; i < mesh->polygonCount; ++i) std::free(mesh->polygons[i].triangles);
     }
