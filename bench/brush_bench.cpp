@@ -146,15 +146,17 @@ Scene &SceneOf(const std::string &label) {
 
 // ---- floors: the data fetched once through the host ----
 
-void FetchPoints(benchmark::State &state, Scene &s) {
-    auto *meshPoint = vhost::ServiceAs<fxMeshPoint_fn>("fxMeshPoint");
-    for (auto _ : state) {
-        double p[3];
-        for (int32_t i = 0; i < s.points; ++i) {
-            meshPoint(s.mesh, i, p, 1);
-            benchmark::DoNotOptimize(p);
-        }
+void ReadPoints(Scene &s) {
+    static auto *meshPoint = vhost::ServiceAs<fxMeshPoint_fn>("fxMeshPoint");
+    double p[3];
+    for (int32_t i = 0; i < s.points; ++i) {
+        meshPoint(s.mesh, i, p, 1);
+        benchmark::DoNotOptimize(p);
     }
+}
+
+void FetchPoints(benchmark::State &state, Scene &s) {
+    for (auto _ : state) ReadPoints(s);
 }
 
 void FetchPolygons(Scene &s) {
@@ -181,13 +183,8 @@ void FetchProjectedPointsAndPolygons(benchmark::State &state, Scene &s) {
 }
 
 void FetchPointsAndPolygons(benchmark::State &state, Scene &s) {
-    auto *meshPoint = vhost::ServiceAs<fxMeshPoint_fn>("fxMeshPoint");
     for (auto _ : state) {
-        double p[3];
-        for (int32_t i = 0; i < s.points; ++i) {
-            meshPoint(s.mesh, i, p, 1);
-            benchmark::DoNotOptimize(p);
-        }
+        ReadPoints(s);
         FetchPolygons(s);
     }
 }

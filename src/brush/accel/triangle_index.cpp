@@ -254,6 +254,7 @@ bool RefreshPositions(TriangleIndex &index, int32_t count) {
     count = count > 0 ? count : 0;
     auto *const read = FX(fxMeshPoint);
     const KorrinItem id = index.target;
+    bool changed = false;
     if (count != index.count) {
         try {
             index.xyz.resize(3 * static_cast<size_t>(count));
@@ -280,10 +281,12 @@ bool RefreshPositions(TriangleIndex &index, int32_t count) {
             // Bits, not values: a -0.0 for a 0.0, or a changed non-number, is a change too.
             if (std::memcmp(p, kept, sizeof p) == 0) continue;
             std::memcpy(kept, p, sizeof p);
+            changed = true;
             if (i < homed && home[i] >= 0) moved[home[i]] = 1;
         }
     }
-    Refit(index);
+    // Unchanged points leave every bound as it was.
+    if (changed || index.allMoved) Refit(index);
     return true;
 }
 
