@@ -25,14 +25,14 @@ struct TriangleIndex {
     KorrinItem target = 0;
     int32_t triangleCount = 0;
     int32_t cornerBound = 0;               // one past the largest corner index
-    // 3 per triangle, in the defined order: the mesh's own triangles where they lie in one array
-    // (as the module's triangulation makes them, which is freed with the index), else ownCorners.
-    const int32_t *corners = nullptr;
-    std::vector<int32_t> ownCorners;
     std::vector<int32_t> polygonStarts;    // polygon j owns triangles [starts[j], starts[j + 1])
-    // Clusters: triangles grouped along a space-filling curve over their centres.
+    // Clusters: triangles grouped along a space-filling curve over their centres. The triangles are
+    // kept in cluster order, in slots: cluster c holds slots [c * kClusterTriangles, ...); slot s
+    // holds triangle number triangleOf[s] (its place in the defined order), whose corners are
+    // corners[3 s ..], so that a pass over a cluster reads its corners in one run.
     int32_t clusterCount = 0;
-    std::vector<int32_t> clusterTriangles;  // cluster c's are [c * kClusterTriangles, ...)
+    std::vector<int32_t> triangleOf;
+    std::vector<int32_t> corners;
     // Each point used by a triangle has one home cluster (the first to use it), where a change to it
     // is marked during the refresh; a cluster is refitted when a change is marked in any cluster whose
     // points its triangles use (its reach).
@@ -52,7 +52,10 @@ namespace {
 // Corner c is a point the host has.
 bool Within(int32_t c, int32_t count) { return static_cast<uint32_t>(c) < static_cast<uint32_t>(count); }
 
-void Flatten(const TriangleMesh &mesh, TriangleIndex &index) {
+// The mesh's triangles in the defined order, 3 corners each: read in place where they lie in one
+// array (as the module's triangulation makes them), else copied into spare. Counts them, notes where
+// each polygon's start and the largest corner.
+const int32_t *Flatten(const TriangleMesh &mesh, TriangleIndex &index, std::vector<int32_t> &spare) {
     size_t triangles = 0;
     const Triangle *base = nullptr;
     bool contiguous = true;
@@ -66,24 +69,25 @@ void Flatten(const TriangleMesh &mesh, TriangleIndex &index) {
     // Triangle numbers are int32_t, as in the mesh record.
     if (triangles > static_cast<size_t>(INT32_MAX / 3)) throw std::bad_alloc();
     index.polygonStarts.resize(static_cast<size_t>(mesh.polygonCount) + 1);
-    if (!contiguous) index.ownCorners.resize(3 * triangles);
+    if (!contiguous) spare.resize(3 * triangles);
     int32_t k = 0;
     for (int32_t j = 0; j < mesh.polygonCount; ++j) {
         index.polygonStarts[static_cast<size_t>(j)] = k;
         const PolygonTriangles &p = mesh.polygons[j];
         if (!p.triangles || p.triangleCount <= 0) continue;
         if (!contiguous)
-            std::memcpy(index.ownCorners.data() + 3 * static_cast<size_t>(k), p.triangles,
+            std::memcpy(spare.data() + 3 * static_cast<size_t>(k), p.triangles,
                         static_cast<size_t>(p.triangleCount) * sizeof(Triangle));
         k += p.triangleCount;
     }
     index.polygonStarts[static_cast<size_t>(mesh.polygonCount)] = k;
     static_assert(sizeof(Triangle) == 3 * sizeof(int32_t));
-    index.corners = contiguous && base ? base->corners : index.ownCorners.data();
+    const int32_t *flat = contiguous && base ? base->corners : spare.data();
     index.triangleCount = k;
     int32_t top = -1;
-    for (size_t i = 0; i < 3 * triangles; ++i) top = std::max(top, index.corners[i]);
+    for (size_t i = 0; i < 3 * triangles; ++i) top = std::max(top, flat[i]);
     index.cornerBound = top < INT32_MAX ? top + 1 : INT32_MAX;
+    return flat;
 }
 
 // Spreads the low 10 bits of x to every third bit.
@@ -96,9 +100,12 @@ uint32_t Spread(uint32_t x) {
     return x;
 }
 
-// Orders the triangles along a Morton curve over their centres (at the positions read when the
-// target was added; the order only decides speed, never a result) and cuts them into clusters.
-void Cluster(TriangleIndex &index) {
+// Orders the triangles along a Morton curve over their first corners (at the positions read when
+// the target was added; the order only decides speed, never a result) and cuts them into clusters.
+// A triangle's first corner stands for its centre: one key per point, made in the host's order, is
+// then all a triangle reads, which on a mesh stored in random order costs one scattered read instead
+// of three.
+void Cluster(TriangleIndex &index, const int32_t *flat) {
     const int32_t n = index.count;
     const double *xyz = index.xyz.data();
     AxisBox all;
@@ -111,21 +118,22 @@ void Cluster(TriangleIndex &index) {
         const double span = all.hi[k] - all.lo[k];
         scale[k] = span > 0.0 && std::isfinite(span) ? 1023.0 / span : 0.0;
     }
+    std::vector<uint32_t> pointKey(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+        uint32_t key = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double q = (xyz[3 * static_cast<size_t>(i) + axis] - all.lo[axis]) * scale[axis];
+            const uint32_t cell = q > 0.0 ? (q < 1023.0 ? static_cast<uint32_t>(q) : 1023u) : 0u;  // NaN: 0
+            key |= Spread(cell) << axis;
+        }
+        pointKey[static_cast<size_t>(i)] = key;
+    }
     const size_t triangles = static_cast<size_t>(index.triangleCount);
     // Key in the high half, triangle in the low, sorted stably by key.
     std::vector<uint64_t> keyed(triangles), spare(triangles);
     for (size_t k = 0; k < triangles; ++k) {
-        const int32_t *c = index.corners + 3 * k;
-        uint32_t key = 0;
-        if (Within(c[0], n) && Within(c[1], n) && Within(c[2], n)) {
-            for (int axis = 0; axis < 3; ++axis) {
-                double centre = 0.0;
-                for (int i = 0; i < 3; ++i) centre += xyz[3 * static_cast<size_t>(c[i]) + axis];
-                const double q = (centre / 3.0 - all.lo[axis]) * scale[axis];
-                const uint32_t cell = q > 0.0 ? (q < 1023.0 ? static_cast<uint32_t>(q) : 1023u) : 0u;
-                key |= Spread(cell) << axis;
-            }
-        }
+        const int32_t first = flat[3 * k];
+        const uint32_t key = Within(first, n) ? pointKey[static_cast<size_t>(first)] : 0u;
         keyed[k] = static_cast<uint64_t>(key) << 32 | k;
     }
     for (int shift = 32; shift < 62; shift += 10) {
@@ -135,16 +143,23 @@ void Cluster(TriangleIndex &index) {
         for (uint64_t v : keyed) spare[counts[(v >> shift) & 0x3ff]++] = v;
         keyed.swap(spare);
     }
+    spare = {};  // freed before the corners are made
     index.clusterCount = static_cast<int32_t>((triangles + kClusterTriangles - 1) / kClusterTriangles);
-    index.clusterTriangles.resize(triangles);
-    for (size_t k = 0; k < triangles; ++k) index.clusterTriangles[k] = static_cast<int32_t>(keyed[k] & 0xffffffffu);
+    index.triangleOf.resize(triangles);
+    index.corners.resize(3 * triangles);
+    for (size_t slot = 0; slot < triangles; ++slot) {
+        const uint32_t k = static_cast<uint32_t>(keyed[slot] & 0xffffffffu);
+        index.triangleOf[slot] = static_cast<int32_t>(k);
+        std::memcpy(index.corners.data() + 3 * slot, flat + 3 * static_cast<size_t>(k), 3 * sizeof(int32_t));
+    }
 }
 
+// Calls visit(slot, corners) for each slot of cluster c.
 template <class Visit>
 void ForEachClusterTriangle(const TriangleIndex &index, int32_t c, Visit &&visit) {
     const size_t first = static_cast<size_t>(c) * kClusterTriangles;
-    const size_t last = std::min(first + kClusterTriangles, index.clusterTriangles.size());
-    for (size_t i = first; i < last; ++i) visit(index.clusterTriangles[i]);
+    const size_t last = std::min(first + kClusterTriangles, index.triangleOf.size());
+    for (size_t slot = first; slot < last; ++slot) visit(slot, index.corners.data() + 3 * slot);
 }
 
 // Home clusters and each cluster's reach.
@@ -152,18 +167,18 @@ void Link(TriangleIndex &index) {
     const size_t clusters = static_cast<size_t>(index.clusterCount);
     index.home.assign(static_cast<size_t>(index.cornerBound), -1);
     for (int32_t c = 0; c < index.clusterCount; ++c)
-        ForEachClusterTriangle(index, c, [&](int32_t k) {
+        ForEachClusterTriangle(index, c, [&](size_t, const int32_t *t) {
             for (int i = 0; i < 3; ++i) {
-                const int32_t p = index.corners[3 * static_cast<size_t>(k) + i];
+                const int32_t p = t[i];
                 if (p >= 0 && index.home[static_cast<size_t>(p)] < 0) index.home[static_cast<size_t>(p)] = c;
             }
         });
     std::vector<int32_t> seen(clusters, -1);
     index.reachStart.assign(clusters + 1, 0);
     for (int32_t c = 0; c < index.clusterCount; ++c) {
-        ForEachClusterTriangle(index, c, [&](int32_t k) {
+        ForEachClusterTriangle(index, c, [&](size_t, const int32_t *t) {
             for (int i = 0; i < 3; ++i) {
-                const int32_t p = index.corners[3 * static_cast<size_t>(k) + i];
+                const int32_t p = t[i];
                 if (p < 0) continue;
                 const int32_t h = index.home[static_cast<size_t>(p)];
                 if (seen[static_cast<size_t>(h)] == c) continue;
@@ -191,8 +206,7 @@ void Refit(TriangleIndex &index) {
         if (!touched) continue;
         AxisBox b;
         TriangleShape s;
-        ForEachClusterTriangle(index, c, [&](int32_t k) {
-            const int32_t *t = index.corners + 3 * static_cast<size_t>(k);
+        ForEachClusterTriangle(index, c, [&](size_t, const int32_t *t) {
             // Every corner the host has is in the box, so that each point lies in its home's box;
             // only a triangle whose corners all are can be a candidate, and has a shape.
             for (int i = 0; i < 3; ++i)
@@ -216,7 +230,8 @@ TriangleIndex *BuildTriangleIndex(const TriangleMesh *mesh, KorrinItem target) {
         auto index = std::make_unique<TriangleIndex>();
         index->mesh = mesh;
         index->target = target;
-        Flatten(*mesh, *index);
+        std::vector<int32_t> spare;
+        const int32_t *flat = Flatten(*mesh, *index, spare);
         if (index->triangleCount == 0) return nullptr;
         const int32_t count = MeshPointCount(target);
         index->xyz.resize(3 * static_cast<size_t>(count > 0 ? count : 0));
@@ -224,7 +239,8 @@ TriangleIndex *BuildTriangleIndex(const TriangleMesh *mesh, KorrinItem target) {
         for (int32_t i = 0; i < count; ++i)
             read(target, i, index->xyz.data() + 3 * static_cast<size_t>(i), KORRIN_POSITIONS_CURRENT);
         index->count = count > 0 ? count : 0;
-        Cluster(*index);
+        Cluster(*index, flat);
+        spare = {};
         Link(*index);
         Refit(*index);  // the first call then finds the bounds made
         return index.release();
@@ -240,11 +256,12 @@ KorrinItem IndexedTarget(const TriangleIndex &index) { return index.target; }
 const double *KeptPositions(const TriangleIndex &index) { return index.xyz.data(); }
 int32_t IndexedTriangles(const TriangleIndex &index) { return index.triangleCount; }
 
-const int32_t *TriangleCorners(const TriangleIndex &index, int32_t k) {
-    return index.corners + 3 * static_cast<size_t>(k);
+const int32_t *TriangleCorners(const TriangleIndex &index, int32_t slot) {
+    return index.corners.data() + 3 * static_cast<size_t>(slot);
 }
 
-int32_t PolygonOfTriangle(const TriangleIndex &index, int32_t k) {
+int32_t PolygonOfTriangle(const TriangleIndex &index, int32_t slot) {
+    const int32_t k = index.triangleOf[static_cast<size_t>(slot)];
     // The last polygon starting at or before k: empty polygons share their start with the next one.
     const auto it = std::upper_bound(index.polygonStarts.begin(), index.polygonStarts.end(), k);
     return static_cast<int32_t>(it - index.polygonStarts.begin()) - 1;
@@ -334,14 +351,21 @@ bool RayCandidates(const TriangleIndex &index, const double *origin, const doubl
     const PickLine line(origin, direction);
     const size_t first = out.size();
     try {
+        // Triangle number in the high half, slot in the low: sorted, the slots come in the defined order.
+        std::vector<uint64_t> keyed;
         for (int32_t c = 0; c < index.clusterCount; ++c) {
             if (!line.mayMeet(index.box[static_cast<size_t>(c)], index.shape[static_cast<size_t>(c)])) continue;
-            ForEachClusterTriangle(index, c, [&](int32_t k) { out.push_back(k); });
+            ForEachClusterTriangle(index, c, [&](size_t slot, const int32_t *) {
+                keyed.push_back(static_cast<uint64_t>(index.triangleOf[slot]) << 32 | slot);
+            });
         }
+        std::sort(keyed.begin(), keyed.end());
+        out.reserve(first + keyed.size());
+        for (uint64_t key : keyed) out.push_back(static_cast<int32_t>(key & 0xffffffffu));
     } catch (const std::bad_alloc &) {
+        out.resize(first);
         return false;
     }
-    std::sort(out.begin() + static_cast<ptrdiff_t>(first), out.end());
     return true;
 }
 

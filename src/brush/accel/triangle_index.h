@@ -6,13 +6,14 @@
 //     host's order, and compares it with the kept one; only the clusters whose points changed have
 //     their bounds recomputed (a refit, never a rebuild). So a call always sees the host's current
 //     positions, exactly as if it had read them itself: nothing stale is ever used.
-//   - Candidates. RayCandidates lists, in ascending triangle order, a superset of the triangles that
+//   - Candidates. RayCandidates lists, in the defined order, a superset of the triangles that
 //     vantic_RayIntersectTriangle2 (cull on) can accept for the ray; every other triangle is proven
 //     to be refused (the proof is beside the test in triangle_index.cpp). A caller that offers the
 //     candidates to the exact test in that order therefore takes the same hit, bit for bit, as the
 //     plain walk over every triangle.
 //   - "The defined order" of triangles is the order of a walk over the mesh record: polygons in index
-//     order, each polygon's triangles in order. Triangle k of the index is the k-th of that walk.
+//     order, each polygon's triangles in order. The index keeps them in clusters, each in a slot;
+//     candidates name slots, and come in the defined order.
 //   - The ray pick's rule over that order (written once, here): the first triangle the exact test
 //     accepts is taken whatever the sign of its t; a later one replaces the taken one only when its
 //     t is strictly between 0 and the taken one's, so on equal t the earlier triangle stays, and a
@@ -50,8 +51,9 @@ bool RefreshPositions(TriangleIndex &index, int32_t count);
 // x, y, z of each of the count points of the last refresh.
 const double *KeptPositions(const TriangleIndex &index);
 
-// Appends to out the candidates for the line through origin along direction, ascending (see above).
-// Needs a refresh in the same call first. False when out of memory (out may then be incomplete).
+// Appends to out the candidates for the line through origin along direction, in the defined order
+// (see above): each a slot of the index, which TriangleCorners and PolygonOfTriangle take. Needs a
+// refresh in the same call first. False (out as it was) when out of memory.
 bool RayCandidates(const TriangleIndex &index, const double *origin, const double *direction,
                    std::vector<int32_t> &out);
 
@@ -62,9 +64,10 @@ constexpr int32_t kPointRun = 64;
 // weight of 0), else 0. Points that no triangle uses are never beyond. False when out of memory.
 bool RunsBeyond(const TriangleIndex &index, const double *centre, double radius, std::vector<uint8_t> &beyond);
 
-// Triangle k's three corners, and the polygon it belongs to (0 <= k < IndexedTriangles).
+// The three corners of the triangle in a slot (as RayCandidates gives them), and the polygon it
+// belongs to; 0 <= slot < IndexedTriangles.
 int32_t IndexedTriangles(const TriangleIndex &index);
-const int32_t *TriangleCorners(const TriangleIndex &index, int32_t k);
-int32_t PolygonOfTriangle(const TriangleIndex &index, int32_t k);
+const int32_t *TriangleCorners(const TriangleIndex &index, int32_t slot);
+int32_t PolygonOfTriangle(const TriangleIndex &index, int32_t slot);
 
 }  // namespace vantic
