@@ -25,7 +25,8 @@ struct TriangleIndex {
     KorrinItem target = 0;
     int32_t triangleCount = 0;
     int32_t cornerBound = 0;               // one past the largest corner index
-    std::vector<int32_t> polygonStarts;    // polygon j owns triangles [starts[j], starts[j + 1])
+    std::vector<int32_t> polygonStarts;    // polygon j owns triangles [starts[j], starts[j + 1]), unless
+    int32_t polygonTriangles = 0;          // every polygon has this many (then no starts are kept)
     // Clusters: triangles grouped along a space-filling curve over their centres. The triangles are
     // kept in cluster order, in slots: cluster c holds slots [c * kClusterTriangles, ...); slot s
     // holds triangle number triangleOf[s] (its place in the defined order), whose corners are
@@ -59,8 +60,13 @@ const int32_t *Flatten(const TriangleMesh &mesh, TriangleIndex &index, std::vect
     size_t triangles = 0;
     const Triangle *base = nullptr;
     bool contiguous = true;
+    // Every polygon with the same number of triangles (a mesh of triangles, or of quads): then
+    // polygon j owns triangles [j m, (j + 1) m) and no starts are kept.
+    const int32_t m = mesh.polygonCount > 0 && mesh.polygons[0].triangles ? mesh.polygons[0].triangleCount : 0;
+    bool uniform = m > 0;
     for (int32_t j = 0; j < mesh.polygonCount; ++j) {
         const PolygonTriangles &p = mesh.polygons[j];
+        uniform = uniform && p.triangles && p.triangleCount == m;
         if (!p.triangles || p.triangleCount <= 0) continue;
         if (!base) base = p.triangles;
         contiguous = contiguous && p.triangles == base + triangles;
@@ -68,11 +74,12 @@ const int32_t *Flatten(const TriangleMesh &mesh, TriangleIndex &index, std::vect
     }
     // Triangle numbers are int32_t, as in the mesh record.
     if (triangles > static_cast<size_t>(INT32_MAX / 3)) throw std::bad_alloc();
-    index.polygonStarts.resize(static_cast<size_t>(mesh.polygonCount) + 1);
+    index.polygonTriangles = uniform ? m : 0;
+    if (!uniform) index.polygonStarts.resize(static_cast<size_t>(mesh.polygonCount) + 1);
     if (!contiguous) spare.resize(3 * triangles);
     int32_t k = 0;
     for (int32_t j = 0; j < mesh.polygonCount; ++j) {
-        index.polygonStarts[static_cast<size_t>(j)] = k;
+        if (!uniform) index.polygonStarts[static_cast<size_t>(j)] = k;
         const PolygonTriangles &p = mesh.polygons[j];
         if (!p.triangles || p.triangleCount <= 0) continue;
         if (!contiguous)
@@ -80,7 +87,7 @@ const int32_t *Flatten(const TriangleMesh &mesh, TriangleIndex &index, std::vect
                         static_cast<size_t>(p.triangleCount) * sizeof(Triangle));
         k += p.triangleCount;
     }
-    index.polygonStarts[static_cast<size_t>(mesh.polygonCount)] = k;
+    if (!uniform) index.polygonStarts[static_cast<size_t>(mesh.polygonCount)] = k;
     static_assert(sizeof(Triangle) == 3 * sizeof(int32_t));
     const int32_t *flat = contiguous && base ? base->corners : spare.data();
     index.triangleCount = k;
@@ -104,7 +111,8 @@ uint32_t Spread(uint32_t x) {
 // the target was added; the order only decides speed, never a result) and cuts them into clusters.
 // A triangle's first corner stands for its centre: one key per point, made in the host's order, is
 // then all a triangle reads, which on a mesh stored in random order costs one scattered read instead
-// of three.
+// of three. The curve runs through cells, a few dozen triangles of a surface each, and the triangles
+// of a cell follow one another in the defined order: one counting pass sorts them.
 void Cluster(TriangleIndex &index, const int32_t *flat) {
     const int32_t n = index.count;
     const double *xyz = index.xyz.data();
@@ -113,44 +121,45 @@ void Cluster(TriangleIndex &index, const int32_t *flat) {
         const double *p = xyz + 3 * static_cast<size_t>(i);
         if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) all.grow(p);
     }
+    const size_t triangles = static_cast<size_t>(index.triangleCount);
+    // Cells per axis: 2^bits, with about 2^(2 bits) cells on a surface and 16 to 128 triangles in each,
+    // up to 128 per axis (2^21 cells, whose counts take 8 MB).
+    int bits = 1;
+    while (bits < 7 && (size_t{1} << (2 * bits + 6)) < triangles) ++bits;
+    const uint32_t top = (1u << bits) - 1;
     double scale[3];
     for (int k = 0; k < 3; ++k) {
         const double span = all.hi[k] - all.lo[k];
-        scale[k] = span > 0.0 && std::isfinite(span) ? 1023.0 / span : 0.0;
+        scale[k] = span > 0.0 && std::isfinite(span) ? static_cast<double>(top + 1) / span : 0.0;
     }
     std::vector<uint32_t> pointKey(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
         uint32_t key = 0;
         for (int axis = 0; axis < 3; ++axis) {
             const double q = (xyz[3 * static_cast<size_t>(i) + axis] - all.lo[axis]) * scale[axis];
-            const uint32_t cell = q > 0.0 ? (q < 1023.0 ? static_cast<uint32_t>(q) : 1023u) : 0u;  // NaN: 0
+            const uint32_t cell = q > 0.0 ? (q < static_cast<double>(top) ? static_cast<uint32_t>(q) : top) : 0u;  // NaN: 0
             key |= Spread(cell) << axis;
         }
         pointKey[static_cast<size_t>(i)] = key;
     }
-    const size_t triangles = static_cast<size_t>(index.triangleCount);
-    // Key in the high half, triangle in the low, sorted stably by key.
-    std::vector<uint64_t> keyed(triangles), spare(triangles);
+    std::vector<uint32_t> key(triangles);
+    std::vector<int32_t> start((size_t{1} << (3 * bits)) + 1, 0);
     for (size_t k = 0; k < triangles; ++k) {
         const int32_t first = flat[3 * k];
-        const uint32_t key = Within(first, n) ? pointKey[static_cast<size_t>(first)] : 0u;
-        keyed[k] = static_cast<uint64_t>(key) << 32 | k;
+        key[k] = Within(first, n) ? pointKey[static_cast<size_t>(first)] : 0u;
+        ++start[key[k] + 1];
     }
-    for (int shift = 32; shift < 62; shift += 10) {
-        size_t counts[1025] = {};
-        for (uint64_t v : keyed) ++counts[((v >> shift) & 0x3ff) + 1];
-        for (int b = 0; b < 1024; ++b) counts[b + 1] += counts[b];
-        for (uint64_t v : keyed) spare[counts[(v >> shift) & 0x3ff]++] = v;
-        keyed.swap(spare);
-    }
-    spare = {};  // freed before the corners are made
-    index.clusterCount = static_cast<int32_t>((triangles + kClusterTriangles - 1) / kClusterTriangles);
+    pointKey = {};
+    for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
     index.triangleOf.resize(triangles);
+    for (size_t k = 0; k < triangles; ++k) index.triangleOf[static_cast<size_t>(start[key[k]]++)] = static_cast<int32_t>(k);
+    key = {};
+    start = {};
+    index.clusterCount = static_cast<int32_t>((triangles + kClusterTriangles - 1) / kClusterTriangles);
     index.corners.resize(3 * triangles);
     for (size_t slot = 0; slot < triangles; ++slot) {
-        const uint32_t k = static_cast<uint32_t>(keyed[slot] & 0xffffffffu);
-        index.triangleOf[slot] = static_cast<int32_t>(k);
-        std::memcpy(index.corners.data() + 3 * slot, flat + 3 * static_cast<size_t>(k), 3 * sizeof(int32_t));
+        const size_t k = static_cast<size_t>(index.triangleOf[slot]);
+        std::memcpy(index.corners.data() + 3 * slot, flat + 3 * k, 3 * sizeof(int32_t));
     }
 }
 
@@ -262,6 +271,7 @@ const int32_t *TriangleCorners(const TriangleIndex &index, int32_t slot) {
 
 int32_t PolygonOfTriangle(const TriangleIndex &index, int32_t slot) {
     const int32_t k = index.triangleOf[static_cast<size_t>(slot)];
+    if (index.polygonTriangles > 0) return k / index.polygonTriangles;
     // The last polygon starting at or before k: empty polygons share their start with the next one.
     const auto it = std::upper_bound(index.polygonStarts.begin(), index.polygonStarts.end(), k);
     return static_cast<int32_t>(it - index.polygonStarts.begin()) - 1;
