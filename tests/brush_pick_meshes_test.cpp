@@ -1,10 +1,11 @@
 // The pick and the tool's weights on meshes that are not grids, against the plain walk: a subdivided
 // irregular surface with triangles of very different sizes, stored as made and shuffled, with long
 // thin triangles in front of it, at scales from 1e-6 to 1e6; points moved between picks, a few
-// (so that only some clusters are refitted) or all of them; and the rule for a client's own
-// triangles.
+// (so that only some clusters are refitted) or all of them, a mesh that shrank and grew; and the
+// rule for a client's own triangles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -55,18 +56,20 @@ protected:
     }
 
     // A press (pick and weights on one snapshot) whose hit is the plain walk's and whose weights are
-    // a client's weighting's, which reads every point from the host.
+    // a client's weighting's, which reads every point from the host. The press is on the surface, off
+    // the slivers (which all cross the middle of the view), so that the brush reaches some points.
     void expectPressSame(const std::string &what, size_t points) {
+        constexpr int32_t x = 350, y = 255;
         b->mode = VANTIC_MODE_WEIGHTS;
         b->weightMode = VANTIC_WEIGHTS_DISTANCE;
         b->radius = 60.0;
-        b->mouseX = 320;
-        b->mouseY = 240;
+        b->mouseX = x;
+        b->mouseY = y;
         const Brush before = *b;
         const Hit expected = brushtest::OraclePick(*b);
         EXPECT_EQ(expected.result, 1) << what << ": the press must hit";
         *b = before;
-        scene.press(320, 240);
+        scene.press(x, y);
         const Hit pressed = brushtest::Fields(*b, expected.result);
         EXPECT_TRUE(brushtest::SameBits(pressed, expected)) << what << " pressed\n got      "
                                                            << brushtest::Describe(pressed) << "\n expected "
@@ -75,7 +78,10 @@ protected:
         scene.calculateWeights();
         const std::vector<double> plain = scene.weights(0, points);
         EXPECT_EQ(std::memcmp(painted.data(), plain.data(), points * sizeof(double)), 0) << what;
-        scene.release(320, 240);
+        const size_t reached = static_cast<size_t>(std::count_if(plain.begin(), plain.end(), [](double w) { return w > 0.0; }));
+        EXPECT_GT(reached, 10u) << what << ": the brush must reach some points";
+        EXPECT_LT(reached, points / 2) << what << ": and leave most of them out";
+        scene.release(x, y);
     }
 
     BrushScene scene{brushtest::ViewKind::Perspective};
@@ -124,9 +130,27 @@ TEST_F(PickMeshes, IrregularSurfacesStoredAndShuffledWithSliversAtEveryScale) {
                 for (double &c : p) c *= 1.3;
             }
             aimEverywhere(name + ", some points moved");
-            for (Vec3 &p : mesh.current) p[2] += 0.25 * scale * p[0];
+            for (Vec3 &p : mesh.current) p[2] += 0.25 * p[0];
             aimEverywhere(name + ", every point moved");
             expectPressSame(name + ", every point moved", surface.points.size());
+
+            // The mesh loses its last points (with the polygons that use them), then gains some far
+            // off: the runs of points past its end are never passed over unread, nor points it no
+            // longer has read.
+            const size_t kept = surface.points.size() - 10;
+            mesh.base.resize(kept);
+            mesh.current.resize(kept);
+            std::erase_if(mesh.polygons, [&](const std::vector<int32_t> &p) {
+                return std::any_of(p.begin(), p.end(), [&](int32_t c) { return static_cast<size_t>(c) >= kept; });
+            });
+            mesh.rebuild();
+            expectPressSame(name + ", shrunk", kept);
+            for (int k = 0; k < 50; ++k) {
+                mesh.base.push_back({10.0 * scale, 10.0 * scale, k * scale});
+                mesh.current.push_back(mesh.base.back());
+            }
+            mesh.rebuild();
+            expectPressSame(name + ", grown again", kept + 50);
 
             scene.fn<vantic_BrushRemoveTarget_t>("vantic_BrushRemoveTarget")(b, thin);
             scene.fn<vantic_BrushRemoveTarget_t>("vantic_BrushRemoveTarget")(b, id);

@@ -39,6 +39,9 @@ struct TriangleIndex {
     // points its triangles use (its reach).
     std::vector<int32_t> home;              // per point below cornerBound; -1 when unused
     std::vector<int32_t> reachStart, reach;
+    // The home clusters of each run of kPointRun points below cornerBound, each once: run r's are
+    // runHomes[runStart[r] .. runStart[r + 1]), -1 standing for points without one.
+    std::vector<int32_t> runStart, runHomes;
     // Kept from call to call, and compared with the host's positions on every refresh.
     std::vector<double> xyz;
     int32_t count = -1;                     // points kept; -1 before the first read
@@ -197,6 +200,26 @@ void Link(TriangleIndex &index) {
         });
         index.reachStart[static_cast<size_t>(c) + 1] = static_cast<int32_t>(index.reach.size());
     }
+    // seen[h] now holds the last run that listed cluster h.
+    std::fill(seen.begin(), seen.end(), -1);
+    const size_t points = static_cast<size_t>(index.cornerBound);
+    const size_t runs = (points + kPointRun - 1) / kPointRun;
+    index.runStart.assign(runs + 1, 0);
+    for (size_t r = 0; r < runs; ++r) {
+        bool homeless = false;
+        for (size_t i = r * kPointRun; i < std::min(points, (r + 1) * kPointRun); ++i) {
+            const int32_t h = index.home[i];
+            if (h < 0) {
+                homeless = true;
+                continue;
+            }
+            if (seen[static_cast<size_t>(h)] == static_cast<int32_t>(r)) continue;
+            seen[static_cast<size_t>(h)] = static_cast<int32_t>(r);
+            index.runHomes.push_back(h);
+        }
+        if (homeless) index.runHomes.push_back(-1);
+        index.runStart[r + 1] = static_cast<int32_t>(index.runHomes.size());
+    }
     index.box.resize(clusters);
     index.shape.resize(clusters);
     index.moved.assign(clusters, 0);
@@ -343,14 +366,16 @@ bool RunsBeyond(const TriangleIndex &index, const double *centre, double radius,
         }
         far[static_cast<size_t>(c)] = g2 > limit;  // a non-number is not beyond
     }
+    // A run lies beyond when all its points have homes and every home is far: the run's list of
+    // homes, made for the points below cornerBound, holds those of its points still there.
     const int32_t homed = std::min(n, index.cornerBound);
     for (size_t r = 0; r < runs; ++r) {
         const int32_t first = static_cast<int32_t>(r) * kPointRun, last = std::min(first + kPointRun, n);
         bool all = last <= homed;
-        for (int32_t i = first; i < last && all; ++i) {
-            const int32_t h = index.home[static_cast<size_t>(i)];
-            all = h >= 0 && far[static_cast<size_t>(h)];
-        }
+        if (!all) continue;
+        const int32_t *h = index.runHomes.data() + index.runStart[r];
+        const int32_t *end = index.runHomes.data() + index.runStart[r + 1];
+        for (; h < end && all; ++h) all = *h >= 0 && far[static_cast<size_t>(*h)];
         beyond[r] = all;
     }
     return true;
