@@ -150,7 +150,8 @@ TEST_F(PickMeshes, IrregularSurfacesStoredAndShuffledWithSliversAtEveryScale) {
                 mesh.current.push_back(mesh.base.back());
             }
             mesh.rebuild();
-            expectPressSame(name + ", grown again", kept + 50);
+            // Past its size when added: the weights arrays hold the first points only.
+            expectPressSame(name + ", grown again", surface.points.size());
 
             scene.fn<vantic_BrushRemoveTarget_t>("vantic_BrushRemoveTarget")(b, thin);
             scene.fn<vantic_BrushRemoveTarget_t>("vantic_BrushRemoveTarget")(b, id);

@@ -27,9 +27,9 @@ struct TriangleIndex {
     int32_t cornerBound = 0;               // one past the largest corner index
     std::vector<int32_t> polygonStarts;    // polygon j owns triangles [starts[j], starts[j + 1]), unless
     int32_t polygonTriangles = 0;          // every polygon has this many (then no starts are kept)
-    // Clusters: triangles grouped along a space-filling curve over their centres. The triangles are
-    // kept in cluster order, in slots: cluster c holds slots [c * kClusterTriangles, ...); slot s
-    // holds triangle number triangleOf[s] (its place in the defined order), whose corners are
+    // Clusters: triangles grouped along a space-filling curve over their first corners. They are kept
+    // in cluster order, in slots: cluster c holds slots [c * kClusterTriangles, ...); slot s holds
+    // triangle number triangleOf[s] (its place in the defined order), whose corners are
     // corners[3 s ..], so that a pass over a cluster reads its corners in one run.
     int32_t clusterCount = 0;
     std::vector<int32_t> triangleOf;
@@ -57,8 +57,8 @@ namespace {
 bool Within(int32_t c, int32_t count) { return static_cast<uint32_t>(c) < static_cast<uint32_t>(count); }
 
 // The mesh's triangles in the defined order, 3 corners each: read in place where they lie in one
-// array (as the module's triangulation makes them), else copied into spare. Counts them, notes where
-// each polygon's start and the largest corner.
+// array (as the module's triangulation makes them), else copied into spare. Counts them, and notes
+// each polygon's first triangle (or that every polygon has as many) and the largest corner.
 const int32_t *Flatten(const TriangleMesh &mesh, TriangleIndex &index, std::vector<int32_t> &spare) {
     size_t triangles = 0;
     const Triangle *base = nullptr;
