@@ -23,12 +23,6 @@ struct PolygonLists {
     std::vector<double> positions;
 };
 
-// Reads the polygon's corners into lists.corners; how many. Throws std::bad_alloc when out of memory.
-int32_t ReadCorners(KorrinItem mesh, int32_t poly, PolygonLists &lists) {
-    vantic::ReadPolygonCorners(mesh, poly, lists.corners);
-    return static_cast<int32_t>(lists.corners.size());
-}
-
 // Cuts the polygon whose corners (3 or more) lists holds into out, which has room for corners - 2
 // triangles; how many. Throws std::bad_alloc when out of memory.
 int32_t Cut(KorrinItem mesh, int32_t selector, PolygonLists &lists, Triangle *out) {
@@ -46,7 +40,8 @@ int32_t Cut(KorrinItem mesh, int32_t selector, PolygonLists &lists, Triangle *ou
 // Throws std::bad_alloc when out of memory, having freed what it took.
 Triangle *TriangulatePolygon(KorrinItem mesh, int32_t poly, int32_t *count, int32_t selector) {
     PolygonLists lists;
-    const int32_t n = ReadCorners(mesh, poly, lists);
+    vantic::ReadPolygonCorners(mesh, poly, lists.corners);
+    const int32_t n = static_cast<int32_t>(lists.corners.size());
     if (n < 3) {
         *count = 0;
         return nullptr;
@@ -128,7 +123,8 @@ TriangleMesh *vantic_TriangulateTarget(KorrinItem mesh, int32_t selector) {
         block.reserve(static_cast<size_t>(polygonCount));  // a triangle each, as most meshes painted have
         std::vector<bool> cut(static_cast<size_t>(polygonCount));  // 3 corners or more: triangles not null
         for (int32_t i = 0; i < polygonCount; ++i) {
-            const int32_t n = ReadCorners(mesh, i, lists);
+            vantic::ReadPolygonCorners(mesh, i, lists.corners);
+            const int32_t n = static_cast<int32_t>(lists.corners.size());
             if (n < 3) continue;
             const int32_t made = Cut(mesh, selector, lists, block.reserve(static_cast<size_t>(n - 2)));
             polygons[i].triangleCount = made;
@@ -164,35 +160,34 @@ TriangleMesh *vantic_TriangulateTarget(KorrinItem mesh, int32_t selector) {
 
 namespace {
 
-// Whether the polygons' triangles lie one after another in one array, from the first polygon that has
-// any: then that array is one allocation, as vantic_TriangulateTarget makes it. Separate allocations
-// never do: a heap keeps its own bookkeeping between two blocks, so a block never starts where the
-// triangles of the one before end (an allocator without it could make a client's separate arrays look
-// like one; then the first alone is freed and the rest leak, but nothing is freed that was not
-// allocated).
-bool InOneBlock(const TriangleMesh &mesh) {
+// The one allocation that holds every polygon's triangles, when they lie one after another from the
+// first polygon that has any, as vantic_TriangulateTarget makes them; null when they do not (or there
+// are none). Separate allocations never lie so: a heap keeps its own bookkeeping between two blocks,
+// so a block never starts where the triangles of the one before end (an allocator without it could
+// make a client's separate arrays look like one; then the first alone is freed and the rest leak, but
+// nothing is freed that was not allocated).
+Triangle *OneBlock(const TriangleMesh &mesh) {
+    Triangle *first = nullptr;
     const Triangle *next = nullptr;
     for (int32_t i = 0; i < mesh.polygonCount; ++i) {
         const PolygonTriangles &p = mesh.polygons[i];
         if (!p.triangles) continue;
-        if (next && p.triangles != next) return false;
+        if (!first) first = p.triangles;
+        else if (p.triangles != next) return nullptr;
         next = p.triangles + (p.triangleCount > 0 ? p.triangleCount : 0);
     }
-    return true;
+    return first;
 }
 
 }  // namespace
 
 void vantic_FreeMesh(TriangleMesh *mesh) {
     if (!mesh) return;
-    if (mesh->polygons && InOneBlock(*mesh)) {
-        for (int32_t i = 0; i < mesh->polygonCount; ++i)
-            if (mesh->polygons[i].triangles) {
-                std::free(mesh->polygons[i].triangles);
-                break;
-            }
-    } else if (mesh->polygons) {
-        for (int32_t i = 0; i < mesh->polygonCount; ++i) std::free(mesh->polygons[i].triangles);
+    if (mesh->polygons) {
+        if (Triangle *block = OneBlock(*mesh))
+            std::free(block);
+        else
+            for (int32_t i = 0; i < mesh->polygonCount; ++i) std::free(mesh->polygons[i].triangles);
     }
     std::free(mesh->polygons);
     mesh->polygons = nullptr;
