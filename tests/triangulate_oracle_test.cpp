@@ -200,6 +200,49 @@ TEST(TriangulateLikePlain, CornersOnTheToleranceOfAnEdge) {
                         }
 }
 
+// Quads take a path of their own, which must cut what the whole cutter cuts: both ears tied on the
+// angles they leave or a hair either side of the tie, concave at each corner, crossed, with corners
+// repeated or in line, twisted off their plane, random in space, and with non-numbers.
+TEST(TriangulateLikePlain, Quads) {
+    const double eps = 9.999999747378752e-5, inf = INFINITY, nan = NAN;
+    std::vector<std::pair<std::string, Points>> quads;
+    auto add = [&](const std::string &what, const Points &quad) { quads.emplace_back(what, quad); };
+    // A rhombus whose two diagonals differ by a factor near 1 leaves angles whose cosines differ by
+    // about the tie's eps.
+    for (double stretch : {1.0, 1 + eps, 1 - eps, 1 + 2 * eps, 1 - 2 * eps, 1 + 0.5 * eps, 1 + 1e-3})
+        add("rhombus " + std::to_string(stretch), InPlane({{0, -1}, {stretch, 0}, {0, 1}, {-stretch, 0}}));
+    const Flat shapes[] = {{{0, 0}, {1, 0}, {1, 1}, {0, 1}},        {{0, 0}, {4, 0}, {1, 1}, {0, 4}},
+                           {{0, 0}, {1, 0}, {0, 1}, {1, 1}},        {{0, 0}, {1, 0}, {2, 0}, {0, 1}},
+                           {{0, 0}, {0, 0}, {1, 0}, {0, 1}},        {{0, 0}, {1, 0}, {0, 0}, {0, 1}},
+                           {{0, 0}, {1, 0}, {1, 1}, {1, 1}},        {{0, 0}, {0, 0}, {0, 0}, {0, 0}},
+                           {{0, 0}, {1, 0}, {2, 0}, {3, 0}},        {{0, 0}, {1, 1e-9}, {2, 0}, {1, 1}},
+                           {{0, 0}, {1e-12, 0}, {1e-12, 1}, {0, 1}}, {{0, 0}, {3, 0}, {3, 1}, {2.9, 0.5}}};
+    for (const Flat &shape : shapes)
+        for (int turn = 0; turn < 4; ++turn) {
+            Flat rotated(shape.begin() + turn, shape.end());
+            rotated.insert(rotated.end(), shape.begin(), shape.begin() + turn);
+            for (bool reversed : {false, true}) {
+                if (reversed) std::reverse(rotated.begin(), rotated.end());
+                for (double scale : {1e-150, 1e-6, 1.0, 1e6, 1e150})
+                    add("shape " + std::to_string(&shape - shapes) + " turned " + std::to_string(turn) +
+                            (reversed ? " reversed" : "") + " at " + std::to_string(scale),
+                        InPlane(rotated, scale, scale > 1 ? 0 : 1e3));
+            }
+        }
+    for (double lift : {1e-12, 1e-3, 0.5, 10.0})
+        add("twisted " + std::to_string(lift), {{0, 0, 0}, {1, 0, lift}, {1, 1, 0}, {0, 1, lift}});
+    add("non-number", {{0, 0, 0}, {1, 0, 0}, {nan, 1, 0}, {0, 1, 0}});
+    add("infinite", {{0, 0, 0}, {inf, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    std::mt19937 rng(404);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int trial = 0; trial < 3000; ++trial) {
+        Points quad(4);
+        for (auto &p : quad) p = {unit(rng), unit(rng), trial % 3 == 0 ? unit(rng) : 0.01 * unit(rng)};
+        add("random " + std::to_string(trial), quad);
+    }
+    for (const auto &[what, quad] : quads) ExpectSameAsPlain(quad, what);
+}
+
 // Larger polygons with corners put on the tolerance of the line through two nearby corners, so that
 // the searches through the tree meet them; from 96 corners the searches go through the indexes.
 void ExpectSameWithCornersOnTheTolerance(int fewest, int most) {
