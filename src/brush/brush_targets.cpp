@@ -79,8 +79,8 @@ void vantic_BrushAddTarget(Brush *brush, KorrinItem targetId) {
         std::free(meshes);
         std::free(entry.flags);
         std::free(entry.weights);
+        vantic::FreeTriangleIndex(entry.index);  // it reads the mesh's triangles
         vantic_FreeMesh(entry.mesh);
-        vantic::FreeTriangleIndex(entry.index);
         return;
     }
     // A client that lowered targetCount drops the targets past it from the module's list as well.

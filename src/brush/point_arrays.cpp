@@ -79,8 +79,8 @@ void RemoveTargetArrays(BrushArrays &own, int32_t k) {
     std::free(entry.flags);
     std::free(entry.weights);
     std::free(entry.boxMarks);
+    FreeTriangleIndex(entry.index);  // it reads the mesh's triangles
     vantic_FreeMesh(entry.mesh);
-    FreeTriangleIndex(entry.index);
     std::memmove(own.targets + k, own.targets + k + 1, static_cast<size_t>(own.count - k - 1) * sizeof(TargetArrays));
     --own.count;
 }

@@ -27,13 +27,17 @@ struct TriangleIndex {
     int32_t cornerBound = 0;               // one past the largest corner index
     std::vector<int32_t> polygonStarts;    // polygon j owns triangles [starts[j], starts[j + 1]), unless
     int32_t polygonTriangles = 0;          // every polygon has this many (then no starts are kept)
-    // Clusters: triangles grouped along a space-filling curve over their first corners. They are kept
-    // in cluster order, in slots: cluster c holds slots [c * kClusterTriangles, ...); slot s holds
-    // triangle number triangleOf[s] (its place in the defined order), whose corners are
-    // corners[3 s ..], so that a pass over a cluster reads its corners in one run.
+    // The triangles' corners in the defined order, 3 per triangle: the mesh record's own block, read
+    // in place (the record is the module's and read-only, and lives as long as the index), or a copy
+    // in spare when its triangles do not lie in one block.
+    const int32_t *flat = nullptr;
+    std::vector<int32_t> spare;
+    // Clusters: triangles grouped along a space-filling curve over their first corners, in slots:
+    // cluster c holds slots [c * kClusterTriangles, ...); slot s holds triangle number triangleOf[s]
+    // (its place in the defined order). Nearby triangles of a mesh stored in order lie near one
+    // another in flat, so a pass over a cluster reads few runs of it.
     int32_t clusterCount = 0;
     std::vector<int32_t> triangleOf;
-    std::vector<int32_t> corners;
     // Each point used by a triangle has one home cluster (the first to use it), where a change to it
     // is marked during the refresh; a cluster is refitted when a change is marked in any cluster whose
     // points its triangles use (its reach).
@@ -57,9 +61,10 @@ namespace {
 bool Within(int32_t c, int32_t count) { return static_cast<uint32_t>(c) < static_cast<uint32_t>(count); }
 
 // The mesh's triangles in the defined order, 3 corners each: read in place where they lie in one
-// array (as the module's triangulation makes them), else copied into spare. Counts them, and notes
-// each polygon's first triangle (or that every polygon has as many) and the largest corner.
-const int32_t *Flatten(const TriangleMesh &mesh, TriangleIndex &index, std::vector<int32_t> &spare) {
+// array (as the module's triangulation makes them), else copied into the index's spare. Counts them,
+// and notes each polygon's first triangle (or that every polygon has as many) and the largest corner.
+void Flatten(const TriangleMesh &mesh, TriangleIndex &index) {
+    std::vector<int32_t> &spare = index.spare;
     size_t triangles = 0;
     const Triangle *base = nullptr;
     bool contiguous = true;
@@ -93,11 +98,11 @@ const int32_t *Flatten(const TriangleMesh &mesh, TriangleIndex &index, std::vect
     if (!uniform) index.polygonStarts[static_cast<size_t>(mesh.polygonCount)] = k;
     static_assert(sizeof(Triangle) == 3 * sizeof(int32_t));
     const int32_t *flat = contiguous && base ? base->corners : spare.data();
+    index.flat = flat;
     index.triangleCount = k;
     int32_t top = -1;
     for (size_t i = 0; i < 3 * triangles; ++i) top = std::max(top, flat[i]);
     index.cornerBound = top < INT32_MAX ? top + 1 : INT32_MAX;
-    return flat;
 }
 
 // Spreads the low 10 bits of x to every third bit.
@@ -116,7 +121,8 @@ uint32_t Spread(uint32_t x) {
 // then all a triangle reads, which on a mesh stored in random order costs one scattered read instead
 // of three. The curve runs through cells, a few dozen triangles of a surface each, and the triangles
 // of a cell follow one another in the defined order: one counting pass sorts them.
-void Cluster(TriangleIndex &index, const int32_t *flat) {
+void Cluster(TriangleIndex &index) {
+    const int32_t *flat = index.flat;
     const int32_t n = index.count;
     const double *xyz = index.xyz.data();
     AxisBox all;
@@ -145,61 +151,98 @@ void Cluster(TriangleIndex &index, const int32_t *flat) {
         }
         pointKey[static_cast<size_t>(i)] = key;
     }
-    std::vector<uint32_t> key(triangles);
-    std::vector<int32_t> start((size_t{1} << (3 * bits)) + 1, 0);
-    for (size_t k = 0; k < triangles; ++k) {
+    auto keyOf = [&](size_t k) {
         const int32_t first = flat[3 * k];
-        key[k] = Within(first, n) ? pointKey[static_cast<size_t>(first)] : 0u;
-        ++start[key[k] + 1];
-    }
-    pointKey = {};
+        return Within(first, n) ? pointKey[static_cast<size_t>(first)] : 0u;
+    };
+    std::vector<int32_t> start((size_t{1} << (3 * bits)) + 1, 0);
+    for (size_t k = 0; k < triangles; ++k) ++start[keyOf(k) + 1];
     for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
     index.triangleOf.resize(triangles);
-    for (size_t k = 0; k < triangles; ++k) index.triangleOf[static_cast<size_t>(start[key[k]]++)] = static_cast<int32_t>(k);
-    key = {};
-    start = {};
+    for (size_t k = 0; k < triangles; ++k) index.triangleOf[static_cast<size_t>(start[keyOf(k)]++)] = static_cast<int32_t>(k);
     index.clusterCount = static_cast<int32_t>((triangles + kClusterTriangles - 1) / kClusterTriangles);
-    index.corners.resize(3 * triangles);
-    for (size_t slot = 0; slot < triangles; ++slot) {
-        const size_t k = static_cast<size_t>(index.triangleOf[slot]);
-        std::memcpy(index.corners.data() + 3 * slot, flat + 3 * k, 3 * sizeof(int32_t));
+}
+
+// A cluster's corners and their positions, gathered before any is used: the loads do not wait on
+// one another, so on a mesh stored in random order the cache misses overlap instead of queueing.
+struct GatheredCluster {
+    int32_t triangles = 0;
+    int32_t corner[3 * kClusterTriangles];
+    double xyz[3 * 3 * kClusterTriangles];  // of each corner the host has
+};
+
+// The slots [first, last) of cluster c.
+struct Slots {
+    size_t first, last;
+    Slots(const TriangleIndex &index, int32_t c)
+        : first(static_cast<size_t>(c) * kClusterTriangles),
+          last(std::min(first + kClusterTriangles, index.triangleOf.size())) {}
+};
+
+void Gather(const TriangleIndex &index, int32_t c, GatheredCluster &g) {
+    const auto [first, last] = Slots(index, c);
+    g.triangles = static_cast<int32_t>(last - first);
+    for (size_t slot = first; slot < last; ++slot)
+        std::memcpy(g.corner + 3 * (slot - first), index.flat + 3 * static_cast<size_t>(index.triangleOf[slot]),
+                    3 * sizeof(int32_t));
+    const double *xyz = index.xyz.data();
+    const int32_t n = index.count;
+    for (int32_t j = 0; j < 3 * g.triangles; ++j)
+        if (Within(g.corner[j], n)) std::memcpy(g.xyz + 3 * j, xyz + 3 * static_cast<size_t>(g.corner[j]), 3 * sizeof(double));
+}
+
+// The box and shape of cluster c, from its gathered corners.
+void Fit(TriangleIndex &index, int32_t c, const GatheredCluster &g) {
+    const int32_t n = index.count;
+    AxisBox b;
+    TriangleShape s;
+    for (int32_t t = 0; t < g.triangles; ++t) {
+        const int32_t *corner = g.corner + 3 * t;
+        const double *p = g.xyz + 9 * t;
+        // Every corner the host has is in the box, so that each point lies in its home's box; only a
+        // triangle whose corners all are can be a candidate, and has a shape.
+        for (int i = 0; i < 3; ++i)
+            if (Within(corner[i], n)) b.grow(p + 3 * i);
+        if (!Within(corner[0], n) || !Within(corner[1], n) || !Within(corner[2], n)) continue;
+        s.grow(TriangleShape::Of(p, p + 3, p + 6));
     }
+    index.box[static_cast<size_t>(c)] = b;
+    index.shape[static_cast<size_t>(c)] = s;
 }
 
-// Calls visit(slot, corners) for each slot of cluster c.
-template <class Visit>
-void ForEachClusterTriangle(const TriangleIndex &index, int32_t c, Visit &&visit) {
-    const size_t first = static_cast<size_t>(c) * kClusterTriangles;
-    const size_t last = std::min(first + kClusterTriangles, index.triangleOf.size());
-    for (size_t slot = first; slot < last; ++slot) visit(slot, index.corners.data() + 3 * slot);
-}
-
-// Home clusters and each cluster's reach.
+// Home clusters, each cluster's reach and its first bounds, in one pass over the clusters in order:
+// when cluster c is reached, a point an earlier cluster uses has that cluster as its home already,
+// and a point none used gets c, the first to use it; so every home c's triangles name is final, and
+// the reach is whole.
 void Link(TriangleIndex &index) {
     const size_t clusters = static_cast<size_t>(index.clusterCount);
     index.home.assign(static_cast<size_t>(index.cornerBound), -1);
-    for (int32_t c = 0; c < index.clusterCount; ++c)
-        ForEachClusterTriangle(index, c, [&](size_t, const int32_t *t) {
-            for (int i = 0; i < 3; ++i) {
-                const int32_t p = t[i];
-                if (p >= 0 && index.home[static_cast<size_t>(p)] < 0) index.home[static_cast<size_t>(p)] = c;
-            }
-        });
+    index.box.resize(clusters);
+    index.shape.resize(clusters);
+    index.moved.assign(clusters, 0);
+    int32_t *const home = index.home.data();
     std::vector<int32_t> seen(clusters, -1);
     index.reachStart.assign(clusters + 1, 0);
+    GatheredCluster g;
     for (int32_t c = 0; c < index.clusterCount; ++c) {
-        ForEachClusterTriangle(index, c, [&](size_t, const int32_t *t) {
-            for (int i = 0; i < 3; ++i) {
-                const int32_t p = t[i];
-                if (p < 0) continue;
-                const int32_t h = index.home[static_cast<size_t>(p)];
-                if (seen[static_cast<size_t>(h)] == c) continue;
-                seen[static_cast<size_t>(h)] = c;
-                index.reach.push_back(h);
-            }
-        });
+        Gather(index, c, g);
+        // The homes are read first, all at once. A point this cluster uses twice, and no earlier
+        // cluster uses, reads -1 at both places and gets c at both.
+        int32_t homes[3 * kClusterTriangles];
+        for (int32_t j = 0; j < 3 * g.triangles; ++j) homes[j] = g.corner[j] >= 0 ? home[g.corner[j]] : 0;
+        for (int32_t j = 0; j < 3 * g.triangles; ++j) {
+            const int32_t p = g.corner[j];
+            if (p < 0) continue;
+            if (homes[j] < 0) home[p] = homes[j] = c;
+            const int32_t h = homes[j];
+            if (seen[static_cast<size_t>(h)] == c) continue;
+            seen[static_cast<size_t>(h)] = c;
+            index.reach.push_back(h);
+        }
         index.reachStart[static_cast<size_t>(c) + 1] = static_cast<int32_t>(index.reach.size());
+        Fit(index, c, g);
     }
+    index.allMoved = false;
     // seen[h] now holds the last run that listed cluster h.
     std::fill(seen.begin(), seen.end(), -1);
     const size_t points = static_cast<size_t>(index.cornerBound);
@@ -208,7 +251,7 @@ void Link(TriangleIndex &index) {
     for (size_t r = 0; r < runs; ++r) {
         bool homeless = false;
         for (size_t i = r * kPointRun; i < std::min(points, (r + 1) * kPointRun); ++i) {
-            const int32_t h = index.home[i];
+            const int32_t h = home[i];
             if (h < 0) {
                 homeless = true;
                 continue;
@@ -220,35 +263,19 @@ void Link(TriangleIndex &index) {
         if (homeless) index.runHomes.push_back(-1);
         index.runStart[r + 1] = static_cast<int32_t>(index.runHomes.size());
     }
-    index.box.resize(clusters);
-    index.shape.resize(clusters);
-    index.moved.assign(clusters, 0);
 }
 
-// Recomputes the box and shape of every cluster a marked change may touch, from its triangles'
-// corners.
+// Refits every cluster a marked change may touch.
 void Refit(TriangleIndex &index) {
-    const double *xyz = index.xyz.data();
-    const int32_t n = index.count;
+    GatheredCluster g;
     for (int32_t c = 0; c < index.clusterCount; ++c) {
         const int32_t *first = index.reach.data() + index.reachStart[static_cast<size_t>(c)];
         const int32_t *last = index.reach.data() + index.reachStart[static_cast<size_t>(c) + 1];
         bool touched = index.allMoved;
         for (const int32_t *h = first; h < last && !touched; ++h) touched = index.moved[static_cast<size_t>(*h)] != 0;
         if (!touched) continue;
-        AxisBox b;
-        TriangleShape s;
-        ForEachClusterTriangle(index, c, [&](size_t, const int32_t *t) {
-            // Every corner the host has is in the box, so that each point lies in its home's box;
-            // only a triangle whose corners all are can be a candidate, and has a shape.
-            for (int i = 0; i < 3; ++i)
-                if (Within(t[i], n)) b.grow(xyz + 3 * static_cast<size_t>(t[i]));
-            if (!Within(t[0], n) || !Within(t[1], n) || !Within(t[2], n)) return;
-            s.grow(TriangleShape::Of(xyz + 3 * static_cast<size_t>(t[0]), xyz + 3 * static_cast<size_t>(t[1]),
-                             xyz + 3 * static_cast<size_t>(t[2])));
-        });
-        index.box[static_cast<size_t>(c)] = b;
-        index.shape[static_cast<size_t>(c)] = s;
+        Gather(index, c, g);
+        Fit(index, c, g);
     }
     std::fill(index.moved.begin(), index.moved.end(), 0);
     index.allMoved = false;
@@ -262,8 +289,7 @@ TriangleIndex *BuildTriangleIndex(const TriangleMesh *mesh, KorrinItem target) {
         auto index = std::make_unique<TriangleIndex>();
         index->mesh = mesh;
         index->target = target;
-        std::vector<int32_t> spare;
-        const int32_t *flat = Flatten(*mesh, *index, spare);
+        Flatten(*mesh, *index);
         if (index->triangleCount == 0) return nullptr;
         const int32_t count = MeshPointCount(target);
         index->xyz.resize(3 * static_cast<size_t>(count > 0 ? count : 0));
@@ -271,10 +297,8 @@ TriangleIndex *BuildTriangleIndex(const TriangleMesh *mesh, KorrinItem target) {
         for (int32_t i = 0; i < count; ++i)
             read(target, i, index->xyz.data() + 3 * static_cast<size_t>(i), KORRIN_POSITIONS_CURRENT);
         index->count = count > 0 ? count : 0;
-        Cluster(*index, flat);
-        spare = {};
-        Link(*index);
-        Refit(*index);  // the first call then finds the bounds made
+        Cluster(*index);
+        Link(*index);  // the first call then finds the bounds made
         return index.release();
     } catch (const std::bad_alloc &) {
         return nullptr;
@@ -289,7 +313,7 @@ const double *KeptPositions(const TriangleIndex &index) { return index.xyz.data(
 int32_t IndexedTriangles(const TriangleIndex &index) { return index.triangleCount; }
 
 const int32_t *TriangleCorners(const TriangleIndex &index, int32_t slot) {
-    return index.corners.data() + 3 * static_cast<size_t>(slot);
+    return index.flat + 3 * static_cast<size_t>(index.triangleOf[static_cast<size_t>(slot)]);
 }
 
 int32_t PolygonOfTriangle(const TriangleIndex &index, int32_t slot) {
@@ -390,9 +414,9 @@ bool RayCandidates(const TriangleIndex &index, const double *origin, const doubl
         std::vector<uint64_t> keyed;
         for (int32_t c = 0; c < index.clusterCount; ++c) {
             if (!line.mayMeet(index.box[static_cast<size_t>(c)], index.shape[static_cast<size_t>(c)])) continue;
-            ForEachClusterTriangle(index, c, [&](size_t slot, const int32_t *) {
+            const auto [first, last] = Slots(index, c);
+            for (size_t slot = first; slot < last; ++slot)
                 keyed.push_back(static_cast<uint64_t>(index.triangleOf[slot]) << 32 | slot);
-            });
         }
         std::sort(keyed.begin(), keyed.end());
         out.reserve(first + keyed.size());
