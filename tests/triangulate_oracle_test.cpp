@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/quad_cuts.h"
 #include "geometry/triangulation.h"
 #include "geometry/vector_primitives.h"
 #include "generated_polygons.h"
@@ -200,10 +201,10 @@ TEST(TriangulateLikePlain, CornersOnTheToleranceOfAnEdge) {
                         }
 }
 
-// Quads take a path of their own, which must cut what the whole cutter cuts: both ears tied on the
-// angles they leave or a hair either side of the tie, concave at each corner, crossed, with corners
-// repeated or in line, twisted off their plane, random in space, and with non-numbers.
-TEST(TriangulateLikePlain, Quads) {
+// Quads that test a quad's own path: both ears tied on the angles they leave or a hair either side
+// of the tie, concave at each corner, crossed, with corners repeated or in line, twisted off their
+// plane, random in space, and with non-numbers.
+std::vector<std::pair<std::string, Points>> AdversarialQuads() {
     const double eps = 9.999999747378752e-5, inf = INFINITY, nan = NAN;
     std::vector<std::pair<std::string, Points>> quads;
     auto add = [&](const std::string &what, const Points &quad) { quads.emplace_back(what, quad); };
@@ -240,7 +241,42 @@ TEST(TriangulateLikePlain, Quads) {
         for (auto &p : quad) p = {unit(rng), unit(rng), trial % 3 == 0 ? unit(rng) : 0.01 * unit(rng)};
         add("random " + std::to_string(trial), quad);
     }
-    for (const auto &[what, quad] : quads) ExpectSameAsPlain(quad, what);
+    return quads;
+}
+
+// A quad is cut by its own path, which must cut what the whole cutter cuts.
+TEST(TriangulateLikePlain, Quads) {
+    for (const auto &[what, quad] : AdversarialQuads()) ExpectSameAsPlain(quad, what);
+}
+
+// The loop that cuts many quads at once gives, at every width, the cut of each quad alone: the same
+// first window on the same flattened corners, and none where the plain cutter finds neither ear.
+TEST(TriangulateLikePlain, QuadBatchesAtEveryWidth) {
+    const auto quads = AdversarialQuads();
+    std::vector<vantic::QuadCut> alone;
+    for (const auto &[what, quad] : quads) {
+        Points flat = quad;
+        double normal[3];
+        vantic_ComputeBestFitNormal(flat.data()->data(), 4, normal);
+        for (int c = 1; c < 4; ++c) vantic_PointOnPlane(flat[c].data(), normal, flat[0].data(), flat[c].data());
+        alone.push_back(vantic::FirstWindowCut(flat.data()->data(), normal));
+        if (alone.back() != vantic::kQuadUncut) continue;
+        vantic::plain::Polygon plain{4, flat.data()->data(), normal, false, std::vector<int32_t>(4, 1)};
+        EXPECT_FALSE(vantic::plain::IsEar(plain, 3, 0, 1) || vantic::plain::IsEar(plain, 2, 3, 0)) << what;
+    }
+    for (auto width : {vantic::VectorWidth::kBaseline, vantic::VectorWidth::kAvx2, vantic::VectorWidth::kAvx512}) {
+        if (!vantic::Runs(width)) continue;
+        for (size_t first = 0; first < quads.size(); first += vantic::kQuadBatch) {
+            const size_t count = std::min(vantic::kQuadBatch, quads.size() - first);
+            vantic::QuadBatch batch;
+            for (size_t i = 0; i < count; ++i)
+                for (int j = 0; j < 12; ++j) batch.at[j][i] = quads[first + i].second[static_cast<size_t>(j / 3)][j % 3];
+            vantic::QuadCut cuts[vantic::kQuadBatch];
+            ASSERT_TRUE(vantic::CutQuadsWith(width, batch, count, cuts));
+            for (size_t i = 0; i < count; ++i)
+                ASSERT_EQ(cuts[i], alone[first + i]) << quads[first + i].first << " at " << vantic::VectorWidthName(width);
+        }
+    }
 }
 
 // Larger polygons with corners put on the tolerance of the line through two nearby corners, so that

@@ -351,6 +351,44 @@ TEST_F(MeshTriangulation, WholeMeshRecordAndItsRelease) {
     freeMesh(own);
 }
 
+// A mesh's quads are cut many at a time: runs of quads longer than a batch, broken by other polygons,
+// with quads the first window cannot cut (crossed, in line, with a corner repeated) and corners
+// whose positions the host refuses. Every polygon's triangles in the record are those it gets alone.
+TEST_F(MeshTriangulation, QuadsCutManyAtATimeAsEachAlone) {
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    vhost::MeshData data;
+    const int32_t points = 400;
+    for (int32_t i = 0; i < points; ++i) data.points.push_back({unit(rng), unit(rng), 0.05 * unit(rng)});
+    std::uniform_int_distribution<int32_t> point(0, points - 1), kind(0, 29);
+    for (int i = 0; i < 900; ++i) {
+        const int32_t a = point(rng), b = point(rng), c = point(rng), d = point(rng);
+        switch (i < 300 ? 29 : kind(rng)) {  // the first 300 are all quads
+            case 0: data.polygons.push_back({a, b, c}); break;
+            case 1: data.polygons.push_back({a, b, c, d, point(rng)}); break;
+            case 2: data.polygons.push_back({a, a, b, c}); break;
+            case 3: data.polygons.push_back({a, b, a, b}); break;
+            case 4: data.polygons.push_back({a, b, c, points - 1 - i % 5}); break;
+            case 5: data.polygons.push_back({a, b}); break;
+            default: data.polygons.push_back({a, b, c, d});
+        }
+    }
+    const KorrinItem mesh = vhost::AddMesh(host, "quads", data);
+    vhost::LiveMesh(host, mesh)->current.resize(points - 5);  // the current positions lack the last 5
+    for (int32_t selector : {0, 1, 9}) {  // 9: a selector the host refuses, so every position is 0
+        TriangleMesh *record = triangulateTarget(mesh, selector);
+        ASSERT_NE(record, nullptr);
+        for (int32_t i = 0; i < record->polygonCount; ++i) {
+            Corners whole;
+            const PolygonTriangles &p = record->polygons[i];
+            for (int32_t k = 0; k < p.triangleCount; ++k)
+                whole.push_back({p.triangles[k].corners[0], p.triangles[k].corners[1], p.triangles[k].corners[2]});
+            ASSERT_EQ(whole, polygon(mesh, i, selector)) << "polygon " << i << ", selector " << selector;
+        }
+        freeMesh(record);
+    }
+}
+
 // Rings the ear cutter stalls on are finished, so their whole area is covered: a river whose
 // corners lie a hair off long edges and run along one line and back.
 // A corner that is not a number or infinite (a broken mesh) gives no triangle naming a corner outside

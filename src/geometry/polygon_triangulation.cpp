@@ -7,6 +7,7 @@
 
 #include "binding/host_lists.h"
 #include "binding/host_table.h"
+#include "geometry/quad_cuts.h"
 #include "geometry/triangulation.h"
 #include "geometry/vector_primitives.h"
 
@@ -23,6 +24,13 @@ struct PolygonLists {
     std::vector<double> positions;
 };
 
+// A corner's position; 0, 0, 0 when the host refuses the read, so that the triangles depend on the
+// polygon alone, never on the one read before it.
+void ReadCorner(KorrinItem mesh, int32_t corner, double *position, int32_t selector) {
+    position[0] = position[1] = position[2] = 0.0;
+    FX(fxMeshPoint)(mesh, corner, position, selector);
+}
+
 // Cuts the polygon whose corners (3 or more) lists holds into out, which has room for corners - 2
 // triangles; how many. Throws std::bad_alloc when out of memory.
 int32_t Cut(KorrinItem mesh, int32_t selector, PolygonLists &lists, Triangle *out) {
@@ -32,8 +40,7 @@ int32_t Cut(KorrinItem mesh, int32_t selector, PolygonLists &lists, Triangle *ou
     std::vector<double> &positions = lists.positions;
     positions.resize(n == 3 ? 0 : 3 * static_cast<size_t>(n));
     if (n > 3)
-        for (int32_t i = 0; i < n; ++i)
-            FX(fxMeshPoint)(mesh, corners[static_cast<size_t>(i)], &positions[3 * static_cast<size_t>(i)], selector);
+        for (int32_t i = 0; i < n; ++i) ReadCorner(mesh, corners[static_cast<size_t>(i)], &positions[3 * static_cast<size_t>(i)], selector);
     return vantic::TriangulateCorners(corners.data(), n, positions.data(), out);
 }
 
@@ -70,6 +77,53 @@ struct TriangleBlock {
         }
         return data.get() + size;
     }
+};
+
+// Quads read but not yet cut, in polygon order; cut a batch at a time, their triangles go to the block
+// before any later polygon's.
+class PendingQuads {
+public:
+    bool full() const { return count_ == vantic::kQuadBatch; }
+
+    void add(KorrinItem mesh, int32_t polygon, const std::vector<int32_t> &corners, int32_t selector) {
+        polygon_[count_] = polygon;
+        for (int c = 0; c < 4; ++c) {
+            corners_[count_][c] = corners[static_cast<size_t>(c)];
+            double p[3];
+            ReadCorner(mesh, corners_[count_][c], p, selector);
+            for (int k = 0; k < 3; ++k) batch_.at[3 * c + k][count_] = p[k];
+        }
+        ++count_;
+    }
+
+    // Cuts the quads into the block, and notes each one's count; throws std::bad_alloc when out of
+    // memory.
+    void cut(TriangleBlock &block, PolygonTriangles *polygons, std::vector<bool> &made) {
+        vantic::QuadCut cuts[vantic::kQuadBatch];
+        vantic::CutQuads(batch_, count_, cuts);
+        for (size_t q = 0; q < count_; ++q) {
+            Triangle *out = block.reserve(2);
+            int32_t count = vantic::WriteQuadCut(cuts[q], out);
+            if (count > 0) {
+                for (int32_t t = 0; t < count; ++t)
+                    for (int32_t &corner : out[t].corners) corner = corners_[q][corner];
+            } else {  // left to the whole cutter, from the corners as read
+                double positions[12];
+                for (int j = 0; j < 12; ++j) positions[j] = batch_.at[j][q];
+                count = vantic::TriangulateCorners(corners_[q], 4, positions, out);
+            }
+            polygons[polygon_[q]].triangleCount = count;
+            block.size += static_cast<size_t>(count);
+            made[static_cast<size_t>(polygon_[q])] = true;
+        }
+        count_ = 0;
+    }
+
+private:
+    vantic::QuadBatch batch_;
+    int32_t polygon_[vantic::kQuadBatch];
+    int32_t corners_[vantic::kQuadBatch][4];
+    size_t count_ = 0;
 };
 
 }  // namespace
@@ -122,15 +176,23 @@ TriangleMesh *vantic_TriangulateTarget(KorrinItem mesh, int32_t selector) {
         TriangleBlock block;
         block.reserve(static_cast<size_t>(polygonCount));  // a triangle each, as most meshes painted have
         std::vector<bool> cut(static_cast<size_t>(polygonCount));  // 3 corners or more: triangles not null
+        auto quads = std::make_unique<PendingQuads>();
         for (int32_t i = 0; i < polygonCount; ++i) {
             vantic::ReadPolygonCorners(mesh, i, lists.corners);
             const int32_t n = static_cast<int32_t>(lists.corners.size());
             if (n < 3) continue;
+            if (n == 4) {
+                quads->add(mesh, i, lists.corners, selector);
+                if (quads->full()) quads->cut(block, polygons, cut);
+                continue;
+            }
+            quads->cut(block, polygons, cut);
             const int32_t made = Cut(mesh, selector, lists, block.reserve(static_cast<size_t>(n - 2)));
             polygons[i].triangleCount = made;
             block.size += static_cast<size_t>(made);
             cut[static_cast<size_t>(i)] = true;
         }
+        quads->cut(block, polygons, cut);
         // Trimmed; at least one triangle, so that every polygon cut has a non-null place in it.
         auto *trimmed = static_cast<Triangle *>(
             std::realloc(block.data.get(), std::max<size_t>(block.size, 1) * sizeof(Triangle)));

@@ -11,6 +11,7 @@
 
 #include "geometry/corner_index.h"
 #include "geometry/polygon_plane.h"
+#include "geometry/quad_window.h"
 #include "support/reused_object.h"
 #include "geometry/stalled_ring.h"
 #include "geometry/triangulation.h"
@@ -22,8 +23,7 @@ using namespace vantic::geo;
 
 namespace {
 
-// The single-precision value of 0.0001, kept as the tolerance of every test.
-constexpr double kEpsilon = 9.999999747378752e-5;
+constexpr double kEpsilon = vantic::kEarTolerance;
 // Around eps^2 the quick test of a corner against an edge is not trusted to match the normalised one.
 constexpr double kEpsilonSquaredBelow = kEpsilon * kEpsilon * (1 - 1e-6);
 constexpr double kEpsilonSquaredAbove = kEpsilon * kEpsilon * (1 + 1e-6);
@@ -52,20 +52,6 @@ struct Indexes {
         curve.remove(corner);
     }
 };
-
-// vantic_Normalize's arithmetic, where the compiler can inline it.
-void Normalize(double *v) {
-    const double s = 1 / std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    v[0] = v[0] * s;
-    v[1] = v[1] * s;
-    v[2] = v[2] * s;
-}
-
-// normalize(to - from)
-void Direction(const double *from, const double *to, double *out) {
-    Sub(to, from, out);
-    Normalize(out);
-}
 
 // Whether p lies more than -eps to the left of the edge whose start is `start` and in-plane normal is
 // `edge` (a corner on the edge line, or a hair outside it, counts): Dot(edge, normalize(p - start)),
@@ -371,57 +357,6 @@ int32_t CutWithMemory(int32_t n, const double *points, const double *normal, Wor
     return distinctCount;
 }
 
-// A quad's two ears, as the cutter's first window (D, C, A, B) = (2, 3, 0, 1) tests them, each
-// against the one corner it leaves out, with every test in its plain form: the same arithmetic as
-// CutEars, without the ring, the plane or the workspace that a quad needs none of. Two triangles when
-// an ear is cut (the quad is then whole), none when neither is an ear; the caller then runs the whole
-// cutter, which reaches the same refusal and goes on from it.
-int32_t CutQuad(const double *points, const double *normal, Triangle *out) {
-    const double *p0 = points, *p1 = points + 3, *p2 = points + 6, *p3 = points + 9;
-    double ca[3], ab[3], dc[3], bc[3], ad[3];
-    Direction(p3, p0, ca);
-    Direction(p0, p1, ab);
-    Direction(p2, p3, dc);
-    Direction(p1, p3, bc);
-    Direction(p0, p2, ad);
-    // The ear (first, tip, last) with the other corner: convex by the first pass's threshold and
-    // without the other corner inside it.
-    auto isEar = [normal](const double *f, const double *m, const double *l, const double *other,
-                          const double *closingDir, const double *intoTipDir, const double *outOfTipDir) {
-        double closing[3], tipFromLast[3];
-        Cross(normal, closingDir, closing);
-        Sub(m, l, tipFromLast);
-        if (!(Dot(closing, tipFromLast) > kEpsilon)) return false;
-        double intoTip[3], outOfTip[3];
-        Cross(normal, intoTipDir, intoTip);
-        Cross(normal, outOfTipDir, outOfTip);
-        return !(LeftOf(closing, l, other, false) && LeftOf(intoTip, f, other, false) &&
-                 LeftOf(outOfTip, m, other, false));
-    };
-    const double cosC = Dot(bc, dc);
-    const double cosA = Dot(ad, ab);
-    // No cut yet: a tie takes the front ear.
-    const bool preferFront = std::fabs(cosC - cosA) < kEpsilon ? true : cosA > cosC;
-    auto frontEar = [&] { return isEar(p3, p0, p1, p2, bc, ca, ab); };
-    auto backEar = [&] { return isEar(p2, p3, p0, p1, ad, dc, ca); };
-    bool cutFront;
-    if (preferFront ? frontEar() : backEar())
-        cutFront = preferFront;
-    else if (preferFront ? backEar() : frontEar())
-        cutFront = !preferFront;
-    else
-        return 0;
-    int32_t count = 0;
-    if (cutFront) {
-        Write(out, count, 3, 0, 1);
-        Write(out, count, 1, 2, 3);
-    } else {
-        Write(out, count, 2, 3, 0);
-        Write(out, count, 0, 1, 2);
-    }
-    return count;
-}
-
 // Beyond this many corners the arrays are not kept: a rare huge polygon should not pin its memory.
 constexpr int32_t kKeptUpTo = 1 << 16;
 
@@ -440,7 +375,7 @@ int32_t vantic::Triangulate(int32_t n, const double *points, const double *norma
         return count;
     }
     if (n == 4)
-        if (const int32_t count = CutQuad(points, normal, out)) return count;
+        if (const int32_t count = vantic::WriteQuadCut(vantic::FirstWindowCut(points, normal), out)) return count;
     std::unique_ptr<Workspace> memory = KeptWorkspace().take();
     const int32_t count = CutWithMemory(n, points, normal, *memory, out);
     if (n <= kKeptUpTo) KeptWorkspace().giveBack(std::move(memory));

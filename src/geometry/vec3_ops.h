@@ -49,6 +49,48 @@ inline void ProjectOnLine(const double *from, const double *to, double *x) {
     for (int i = 0; i < 3; ++i) x[i] = from[i] + u * edge[i];
 }
 
+// v scaled to unit length as vantic_Normalize scales it: by the rounded reciprocal of the length.
+inline void Normalize(double *v) {
+    const double s = 1 / std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    v[0] = v[0] * s;
+    v[1] = v[1] * s;
+    v[2] = v[2] * s;
+}
+
+// normalize(to - from)
+inline void Direction(const double *from, const double *to, double *out) {
+    Sub(to, from, out);
+    Normalize(out);
+}
+
+// The unit normal of the polygon with count corners (Newell's sums, corner by corner from the edge
+// that closes it), as vantic_ComputeBestFitNormal finds it.
+inline void BestFitNormal(const double *points, int count, double *normal) {
+    double n[3] = {0, 0, 0};
+    const double *prev = points + 3 * (count - 1);
+    for (int i = 0; i < count; ++i) {
+        const double *cur = points + 3 * i;
+        n[0] += (prev[1] - cur[1]) * (prev[2] + cur[2]);
+        n[1] += (prev[2] - cur[2]) * (prev[0] + cur[0]);
+        n[2] += (prev[0] - cur[0]) * (prev[1] + cur[1]);
+        prev = cur;
+    }
+    Normalize(n);
+    Copy(n, normal);
+}
+
+// p moved along n onto the plane through q, as vantic_PointOnPlane moves it: out = p - s n with
+// s = (n . (p - q)) / (n . n). out may be p: each component is read before it is written.
+inline void PointOnPlane(const double *p, const double *n, const double *q, double *out, double *sn) {
+    double pq[3];
+    Sub(p, q, pq);
+    const double s = Dot(n, pq) / Dot(n, n);
+    sn[0] = s * n[0];
+    sn[1] = s * n[1];
+    sn[2] = s * n[2];
+    Sub(p, sn, out);
+}
+
 inline void Zero(double *v) { v[0] = v[1] = v[2] = 0.0; }
 
 inline void Set(double *v, double x, double y, double z) {

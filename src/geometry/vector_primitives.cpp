@@ -36,11 +36,7 @@ double DeterminantFloor(const double *d, const double *e1, const double *e2) {
 }  // namespace
 
 void vantic_Normalize(double *v) {
-    if (!v) return;
-    const double s = 1 / std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    v[0] = v[0] * s;
-    v[1] = v[1] * s;
-    v[2] = v[2] * s;
+    if (v) Normalize(v);
 }
 
 void vantic_ComputeNormal(const double *p0, const double *p1, const double *p2, double *normal) {
@@ -54,17 +50,7 @@ void vantic_ComputeNormal(const double *p0, const double *p1, const double *p2, 
 
 void vantic_ComputeBestFitNormal(const double *points, int32_t count, double *normal) {
     if (!points || !normal) return;
-    double n[3] = {0, 0, 0};
-    const double *prev = points + 3 * (count - 1);
-    for (int32_t i = 0; i < count; ++i) {
-        const double *cur = points + 3 * i;
-        n[0] += (prev[1] - cur[1]) * (prev[2] + cur[2]);
-        n[1] += (prev[2] - cur[2]) * (prev[0] + cur[0]);
-        n[2] += (prev[0] - cur[0]) * (prev[1] + cur[1]);
-        prev = cur;
-    }
-    vantic_Normalize(n);
-    Copy(n, normal);
+    BestFitNormal(points, count, normal);
 }
 
 int32_t vantic_BarycentricCoordinates(const double *p, const double *a, const double *b, const double *c,
@@ -101,11 +87,8 @@ double *vantic_BarycentricToWorld(const double *weights, const double *a, const 
 
 double vantic_PointOnPlane(const double *p, const double *n, const double *q, double *out) {
     if (!p || !n || !q || !out) return 0.0;
-    double pq[3];
-    Sub(p, q, pq);
-    const double s = Dot(n, pq) / Dot(n, n);
-    const double sn[3] = {s * n[0], s * n[1], s * n[2]};
-    Sub(p, sn, out);  // out may be p: each component is read before it is written
+    double sn[3];
+    PointOnPlane(p, n, q, out, sn);
     return Length(sn);
 }
 
