@@ -27,20 +27,23 @@ namespace quad_window {
     return geo::Dot(edge, dir) > -kEarTolerance;
 }
 
-// The ear (first, tip, last) with the quad's other corner: convex by the first pass's threshold
-// (the tip more than eps left of the closing diagonal last -> first) and without the other corner
-// inside it. The unit directions are those of the closing diagonal and of the edges into and out of
-// the tip.
-[[gnu::always_inline]] inline bool Ear(const double *normal, const double *first, const double *tip, const double *last, const double *other,
-                const double *closingDir, const double *intoTipDir, const double *outOfTipDir) {
+// 1 when (first, tip, last) is an ear, given the quad's other corner: convex by the first pass's
+// threshold (the tip more than eps left of the closing diagonal last -> first) and without the other
+// corner inside it; else 0. The unit directions are those of the closing diagonal and of the edges
+// into and out of the tip.
+[[gnu::always_inline]] inline int64_t Ear(const double *normal, const double *first, const double *tip,
+                                          const double *last, const double *other, const double *closingDir,
+                                          const double *intoTipDir, const double *outOfTipDir) {
     double closing[3], tipFromLast[3], intoTip[3], outOfTip[3];
     geo::Cross(normal, closingDir, closing);
     geo::Sub(tip, last, tipFromLast);
-    const bool convex = geo::Dot(closing, tipFromLast) > kEarTolerance;
+    const int64_t convex = geo::Dot(closing, tipFromLast) > kEarTolerance;
     geo::Cross(normal, intoTipDir, intoTip);
     geo::Cross(normal, outOfTipDir, outOfTip);
-    const bool inside = LeftOf(closing, last, other) & LeftOf(intoTip, first, other) & LeftOf(outOfTip, tip, other);
-    return convex & !inside;
+    // All three tests are made, and combined on lane-wide integers, so that no branch skips one.
+    const int64_t inside = int64_t{LeftOf(closing, last, other)} & int64_t{LeftOf(intoTip, first, other)} &
+                           int64_t{LeftOf(outOfTip, tip, other)};
+    return convex & (1 - inside);
 }
 
 }  // namespace quad_window
