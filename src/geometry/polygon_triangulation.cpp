@@ -9,7 +9,7 @@
 #include "binding/host_table.h"
 #include "geometry/quad_cuts.h"
 #include "geometry/triangulation.h"
-#include "geometry/vector_primitives.h"
+#include "geometry/vec3_ops.h"
 
 namespace {
 
@@ -23,6 +23,13 @@ struct PolygonLists {
     std::vector<int32_t> corners;
     std::vector<double> positions;
 };
+
+// The count triangles in out, numbered by their polygon's corners, renumbered as the mesh points
+// those corners are.
+void NameCorners(Triangle *out, int32_t count, const int32_t *corners) {
+    for (int32_t t = 0; t < count; ++t)
+        for (int32_t &corner : out[t].corners) corner = corners[corner];
+}
 
 // A corner's position; 0, 0, 0 when the host refuses the read, so that the triangles depend on the
 // polygon alone, never on the one read before it.
@@ -105,8 +112,7 @@ public:
             Triangle *out = block.reserve(2);
             int32_t count = vantic::WriteQuadCut(cuts[q], out);
             if (count > 0) {
-                for (int32_t t = 0; t < count; ++t)
-                    for (int32_t &corner : out[t].corners) corner = corners_[q][corner];
+                NameCorners(out, count, corners_[q]);
             } else {  // left to the whole cutter, from the corners as read
                 double positions[12];
                 for (int j = 0; j < 12; ++j) positions[j] = batch_.at[j][q];
@@ -135,15 +141,9 @@ int32_t vantic::TriangulateCorners(const int32_t *corners, int32_t n, double *po
         return 1;
     }
     double normal[3];
-    vantic_ComputeBestFitNormal(positions, n, normal);
-    // Flatten onto the plane through the first corner; the ear tests assume a planar polygon.
-    for (int32_t i = 1; i < n; ++i) {
-        double *p = positions + 3 * static_cast<size_t>(i);
-        vantic_PointOnPlane(p, normal, positions, p);
-    }
+    vantic::geo::FlattenPolygon(positions, n, normal);
     const int32_t k = Triangulate(n, positions, normal, out);
-    for (int32_t t = 0; t < k; ++t)
-        for (int32_t &corner : out[t].corners) corner = corners[static_cast<size_t>(corner)];
+    NameCorners(out, k, corners);
     return k;
 }
 

@@ -12,10 +12,9 @@ namespace {
 struct QuadLoop {
     [[gnu::always_inline]] static void Run(const QuadBatch &batch, size_t count, QuadCut *cuts) {
         for (size_t i = 0; i < count; ++i) {
-            double p[12], normal[3], moved[3];
+            double p[12], normal[3];
             for (int j = 0; j < 12; ++j) p[j] = batch.at[j][i];
-            geo::BestFitNormal(p, 4, normal);
-            for (int c = 1; c < 4; ++c) geo::PointOnPlane(p + 3 * c, normal, p, p + 3 * c, moved);
+            geo::FlattenPolygon(p, 4, normal);
             cuts[i] = FirstWindowCut(p, normal);
         }
     }

@@ -91,6 +91,14 @@ inline void PointOnPlane(const double *p, const double *n, const double *q, doub
     Sub(p, sn, out);
 }
 
+// The polygon's best-fit normal, and its corners after the first moved onto the plane through the
+// first along it: what the ear cutter assumes of the corners it gets.
+inline void FlattenPolygon(double *points, int count, double *normal) {
+    BestFitNormal(points, count, normal);
+    double moved[3];
+    for (int i = 1; i < count; ++i) PointOnPlane(points + 3 * i, normal, points, points + 3 * i, moved);
+}
+
 inline void Zero(double *v) { v[0] = v[1] = v[2] = 0.0; }
 
 inline void Set(double *v, double x, double y, double z) {
