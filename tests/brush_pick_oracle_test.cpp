@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "brush/accel/cluster_fit.h"
 #include "brush/accel/line_margin.h"
 #include "brush/mouse_ray.h"
 #include "brush_pick_oracle.h"
@@ -416,6 +417,58 @@ TEST(LineMargin, NeverRulesOutWhatTheExactTestHits) {
         }
     }
     EXPECT_GT(farHits, 1000);
+}
+
+// A cluster's bounds, taken lane by lane at every width, against growing one box and one shape corner
+// by corner in order: corners that are signed zeros, non-numbers, infinities, subnormal, huge, or
+// points the host lacks, clusters of every length, and lanes past the cluster's end holding junk.
+TEST(LineMargin, ClusterBoundsAtEveryWidthAsGrownInOrder) {
+    const double odd[] = {0.0, -0.0, NAN, -NAN, HUGE_VAL, -HUGE_VAL, 5e-324, -5e-324, 1e-300, 1e300, -1e300, 1.0};
+    std::mt19937 random(4099);
+    std::uniform_int_distribution<int> pick(0, 15);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    auto ordinary = [&] { return unit(random) * std::ldexp(1.0, 40 * (pick(random) % 4 - 1)); };
+    int shaped = 0, open = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        vantic::ClusterCorners g;
+        g.triangles = 1 + trial % vantic::kClusterTriangles;
+        // Clusters of odd coordinates only, of ordinary triangles with some odd coordinates or corners
+        // repeated, and of ordinary triangles alone.
+        const int kind = trial % 4;
+        for (int t = 0; t < vantic::kClusterTriangles; ++t) {
+            // The odd-only clusters draw from the first few odd values, from both zeros alone upward.
+            const int odds = 2 + trial / 4 % 11;
+            for (int j = 0; j < 9; ++j) g.at[j][t] = kind == 0 ? odd[pick(random) % odds] : ordinary();
+            if (kind == 1 && pick(random) == 0) g.at[pick(random) % 9][t] = odd[pick(random) % 12];
+            if (kind == 1 && pick(random) == 1)
+                for (int k = 0; k < 3; ++k) g.at[6 + k][t] = g.at[k][t];
+            for (auto &has : g.has) has[t] = trial % 3 == 0 ? pick(random) != 0 : 1;
+        }
+        vantic::AxisBox box;
+        vantic::TriangleShape shape;
+        for (int t = 0; t < g.triangles; ++t) {
+            double p[3][3];
+            bool all = true;
+            for (int i = 0; i < 3; ++i) {
+                for (int k = 0; k < 3; ++k) p[i][k] = g.at[3 * i + k][t];
+                if (g.has[i][t]) box.grow(p[i]);
+                all = all && g.has[i][t];
+            }
+            if (all) shape.grow(vantic::TriangleShape::Of(p[0], p[1], p[2]));
+        }
+        shaped += shape.thin > 0.0 && shape.thin < HUGE_VAL;
+        open += box.lo[0] == -HUGE_VAL && box.hi[0] == HUGE_VAL;
+        for (auto width : {vantic::VectorWidth::kBaseline, vantic::VectorWidth::kAvx2, vantic::VectorWidth::kAvx512}) {
+            vantic::AxisBox lanes;
+            vantic::TriangleShape laneShape;
+            if (!vantic::FitClusterWith(width, g, lanes, laneShape)) continue;
+            ASSERT_EQ(std::memcmp(&lanes, &box, sizeof box), 0) << "trial " << trial << " at " << vantic::VectorWidthName(width);
+            ASSERT_EQ(std::memcmp(&laneShape, &shape, sizeof shape), 0) << "trial " << trial << " at " << vantic::VectorWidthName(width);
+        }
+    }
+    // Not vacuous: both ordinary clusters and ones a non-number opens were met.
+    EXPECT_GT(shaped, 1000);
+    EXPECT_GT(open, 50);
 }
 
 // Sets (or, with null, removes) a variable of this process's environment.

@@ -5,27 +5,6 @@
 
 namespace vantic {
 
-TriangleShape TriangleShape::Of(const double *a, const double *b, const double *c) {
-    double e1[3], e2[3], e3[3], n[3];
-    for (int k = 0; k < 3; ++k) {
-        e1[k] = b[k] - a[k];
-        e2[k] = c[k] - a[k];
-        e3[k] = c[k] - b[k];
-    }
-    n[0] = e1[1] * e2[2] - e1[2] * e2[1];
-    n[1] = e1[2] * e2[0] - e1[0] * e2[2];
-    n[2] = e1[0] * e2[1] - e1[1] * e2[0];
-    auto square = [](const double *v) { return v[0] * v[0] + v[1] * v[1] + v[2] * v[2]; };
-    const double l1 = square(e1), l2 = square(e2), l3 = square(e3);
-    const double e = std::max(std::max(l1, l2), l3);
-    const double area = std::sqrt(square(n));
-    const double thin = e / area;  // a non-number or infinity for a degenerate or non-finite triangle
-    TriangleShape s;
-    s.e2 = e <= 0x1p1000 ? e : HUGE_VAL;
-    s.thin = thin <= 0x1p1000 ? thin : HUGE_VAL;
-    return s;
-}
-
 namespace {
 
 // Why a cluster the line misses can be passed over. Let the exact test (cull on) accept triangle

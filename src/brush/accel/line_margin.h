@@ -3,6 +3,7 @@
 // no for a triangle that test accepts (the proof is in line_margin.cpp).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantic {
@@ -13,10 +14,15 @@ struct AxisBox {
     double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
     double hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
 
+    // What a coordinate adds to the low and the high end. Adding +0.0 turns -0.0 into +0.0: with
+    // neither a non-number nor a -0.0 among them, the ends do not depend on the order points come
+    // in, so a vector loop that takes them lane by lane finds the same bits.
+    static double Low(double v) { return v == v ? v + 0.0 : -HUGE_VAL; }
+    static double High(double v) { return v == v ? v + 0.0 : HUGE_VAL; }
+
     void grow(const double *p) {
         for (int k = 0; k < 3; ++k) {
-            const bool number = p[k] == p[k];
-            const double low = number ? p[k] : -HUGE_VAL, high = number ? p[k] : HUGE_VAL;
+            const double low = Low(p[k]), high = High(p[k]);
             lo[k] = low < lo[k] ? low : lo[k];
             hi[k] = high > hi[k] ? high : hi[k];
         }
@@ -36,7 +42,27 @@ struct TriangleShape {
     double e2 = 0.0;
     double thin = 0.0;
 
-    static TriangleShape Of(const double *a, const double *b, const double *c);
+    // Never a non-number, nor -0.0: the largest of many does not depend on their order.
+    [[gnu::always_inline]] static TriangleShape Of(const double *a, const double *b, const double *c) {
+        double e1[3], e2[3], e3[3], n[3];
+        for (int k = 0; k < 3; ++k) {
+            e1[k] = b[k] - a[k];
+            e2[k] = c[k] - a[k];
+            e3[k] = c[k] - b[k];
+        }
+        n[0] = e1[1] * e2[2] - e1[2] * e2[1];
+        n[1] = e1[2] * e2[0] - e1[0] * e2[2];
+        n[2] = e1[0] * e2[1] - e1[1] * e2[0];
+        auto square = [](const double *v) { return v[0] * v[0] + v[1] * v[1] + v[2] * v[2]; };
+        const double l1 = square(e1), l2 = square(e2), l3 = square(e3);
+        const double e = std::max(std::max(l1, l2), l3);
+        const double area = std::sqrt(square(n));
+        const double thin = e / area;  // a non-number or infinity for a degenerate or non-finite triangle
+        TriangleShape s;
+        s.e2 = e <= 0x1p1000 ? e : HUGE_VAL;
+        s.thin = thin <= 0x1p1000 ? thin : HUGE_VAL;
+        return s;
+    }
     void grow(const TriangleShape &s) {
         e2 = s.e2 > e2 ? s.e2 : e2;
         thin = s.thin > thin ? s.thin : thin;

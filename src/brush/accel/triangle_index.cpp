@@ -8,17 +8,9 @@
 
 #include "binding/host_lists.h"
 #include "binding/host_table.h"
-#include "brush/accel/line_margin.h"
+#include "brush/accel/cluster_fit.h"
 
 namespace vantic {
-
-namespace {
-
-// Triangles per cluster: enough that the clusters' bounds of a 2M-triangle mesh (about 16k of them)
-// stay in cache, few enough that a cluster the ray passes costs little to test in full.
-constexpr int32_t kClusterTriangles = 128;
-
-}  // namespace
 
 struct TriangleIndex {
     const TriangleMesh *mesh = nullptr;
@@ -166,9 +158,8 @@ void Cluster(TriangleIndex &index) {
 // A cluster's corners and their positions, gathered before any is used: the loads do not wait on
 // one another, so on a mesh stored in random order the cache misses overlap instead of queueing.
 struct GatheredCluster {
-    int32_t triangles = 0;
     int32_t corner[3 * kClusterTriangles];
-    double xyz[3 * 3 * kClusterTriangles];  // of each corner the host has
+    ClusterCorners lanes;  // the positions of the corners the host has, for FitCluster
 };
 
 // The slots [first, last) of cluster c.
@@ -181,33 +172,30 @@ struct Slots {
 
 void Gather(const TriangleIndex &index, int32_t c, GatheredCluster &g) {
     const auto [first, last] = Slots(index, c);
-    g.triangles = static_cast<int32_t>(last - first);
+    const int32_t triangles = static_cast<int32_t>(last - first);
     for (size_t slot = first; slot < last; ++slot)
         std::memcpy(g.corner + 3 * (slot - first), index.flat + 3 * static_cast<size_t>(index.triangleOf[slot]),
                     3 * sizeof(int32_t));
     const double *xyz = index.xyz.data();
     const int32_t n = index.count;
-    for (int32_t j = 0; j < 3 * g.triangles; ++j)
-        if (Within(g.corner[j], n)) std::memcpy(g.xyz + 3 * j, xyz + 3 * static_cast<size_t>(g.corner[j]), 3 * sizeof(double));
+    ClusterCorners &lanes = g.lanes;
+    lanes.triangles = triangles;
+    for (int32_t t = 0; t < triangles; ++t) {
+        for (int i = 0; i < 3; ++i) {
+            const int32_t p = g.corner[3 * t + i];
+            const bool has = Within(p, n);
+            lanes.has[i][t] = has;
+            if (!has) continue;
+            for (int k = 0; k < 3; ++k) lanes.at[3 * i + k][t] = xyz[3 * static_cast<size_t>(p) + k];
+        }
+    }
 }
 
-// The box and shape of cluster c, from its gathered corners.
+// The box and shape of cluster c, from its gathered corners: every corner the host has is in the
+// box, so that each point lies in its home's box; only a triangle whose corners all are can be a
+// candidate, and has a shape.
 void Fit(TriangleIndex &index, int32_t c, const GatheredCluster &g) {
-    const int32_t n = index.count;
-    AxisBox b;
-    TriangleShape s;
-    for (int32_t t = 0; t < g.triangles; ++t) {
-        const int32_t *corner = g.corner + 3 * t;
-        const double *p = g.xyz + 9 * t;
-        // Every corner the host has is in the box, so that each point lies in its home's box; only a
-        // triangle whose corners all are can be a candidate, and has a shape.
-        for (int i = 0; i < 3; ++i)
-            if (Within(corner[i], n)) b.grow(p + 3 * i);
-        if (!Within(corner[0], n) || !Within(corner[1], n) || !Within(corner[2], n)) continue;
-        s.grow(TriangleShape::Of(p, p + 3, p + 6));
-    }
-    index.box[static_cast<size_t>(c)] = b;
-    index.shape[static_cast<size_t>(c)] = s;
+    FitCluster(g.lanes, index.box[static_cast<size_t>(c)], index.shape[static_cast<size_t>(c)]);
 }
 
 // Home clusters, each cluster's reach and its first bounds, in one pass over the clusters in order:
@@ -229,8 +217,9 @@ void Link(TriangleIndex &index) {
         // The homes are read first, all at once. A point this cluster uses twice, and no earlier
         // cluster uses, reads -1 at both places and gets c at both.
         int32_t homes[3 * kClusterTriangles];
-        for (int32_t j = 0; j < 3 * g.triangles; ++j) homes[j] = g.corner[j] >= 0 ? home[g.corner[j]] : 0;
-        for (int32_t j = 0; j < 3 * g.triangles; ++j) {
+        const int32_t corners = 3 * g.lanes.triangles;
+        for (int32_t j = 0; j < corners; ++j) homes[j] = g.corner[j] >= 0 ? home[g.corner[j]] : 0;
+        for (int32_t j = 0; j < corners; ++j) {
             const int32_t p = g.corner[j];
             if (p < 0) continue;
             if (homes[j] < 0) home[p] = homes[j] = c;
