@@ -35,6 +35,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "geometry/vector_width.h"
 #include "loading/plugin_host.h"
 #include "model/host.h"
@@ -245,18 +247,32 @@ void BoxDrag(benchmark::State &state, Scene &s) {
     s.brush->mode = 0;
 }
 
+// Memory pages this process has touched for the first time so far (its minor page faults).
+long FreshPages() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // Adding the mesh as a second target (triangulating it and building the pick's index) and removing
-// it again, which frees what the add made.
+// it again, which frees what the add made. Its "pages" counter is how many pages of fresh memory an
+// add touched: whether the allocator handed back what the last remove freed, or the system had to
+// supply it afresh (on some virtual machines, at several microseconds a page), moves this figure more
+// than any computing does.
 void AddTarget(benchmark::State &state, Scene &s) {
     auto *add = s.fn<vantic_BrushAddTarget_t>("vantic_BrushAddTarget");
     auto *remove = s.fn<vantic_BrushRemoveTarget_t>("vantic_BrushRemoveTarget");
     remove(s.brush, s.mesh);
+    long pages = 0;
     for (auto _ : state) {
+        const long before = FreshPages();
         add(s.brush, s.mesh);
+        pages += FreshPages() - before;
         state.PauseTiming();
         remove(s.brush, s.mesh);
         state.ResumeTiming();
     }
+    state.counters["pages"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kAvgIterations);
     add(s.brush, s.mesh);
 }
 
