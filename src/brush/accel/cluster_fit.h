@@ -16,7 +16,8 @@ constexpr int32_t kClusterTriangles = 128;
 
 // A cluster's triangles, lane by lane: coordinate k of corner i of triangle t is at[3 i + k][t], and
 // has[i][t] is 1 when that corner is a point the host has, else 0 (its coordinates are then not
-// used). Only the first `triangles` lanes are used; the others need only hold numbers read before.
+// used; a flag as wide as a coordinate, so that the vector loop keeps both in registers of one
+// width). Only the first `triangles` lanes are used; the others need only hold numbers read before.
 struct ClusterCorners {
     int32_t triangles = 0;
     double at[9][kClusterTriangles] = {};
